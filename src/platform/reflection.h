@@ -1,5 +1,6 @@
 // Field reflection: every behaviour and record declares its fields once, in order, with
-//   static void Describe(TypeBuilder<Self>& t) { Base::Describe(t); t.Field("name", &Self::name); }
+//   static void Describe(TypeBuilder<Self>& t) { t.Field("name", &Self::name); }
+// (a behaviour's base fields come first by themselves)
 // and that one declaration serves the content loader (fields set from JSON by name), Instantiate
 // (field copies with reference remapping), the automation (selectors, reading and writing values
 // as text) and dump. No-argument operations can be declared too (t.Action("Deactive",

@@ -156,7 +156,8 @@ private:
     bool firstFrameDone_ = false;
 };
 
-// Declares the reflection hooks of a behaviour class; use in the class body:
+// Declares the reflection hooks of a behaviour class; use in the class body (the class lists its
+// own fields in `static void Describe(TypeBuilder<Class>&)`; the base's come first by themselves):
 //   class Button : public Behaviour { ARDENO_BEHAVIOUR(Button, Behaviour) ... };
 // and ARDENO_REGISTER_BEHAVIOUR(Button) once in its .cpp.
 #define ARDENO_BEHAVIOUR(Class, Base)                                                   \
@@ -179,8 +180,14 @@ const TypeInfo& BuildBehaviourType(const char* name) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
     info->fromBehaviour = [](Behaviour* b) -> void* { return static_cast<T*>(b); };
+    // The base's fields come first; their accessors take the base's pointer.
+    using Base = typename T::Super;
+    for (const FieldInfo& field : Base::StaticType().fields)
+        info->fields.push_back({field.name, field.type, [address = field.address](void* object) {
+                                    return address(static_cast<Base*>(static_cast<T*>(object)));
+                                }});
     TypeBuilder<T> builder(*info);
-    T::Describe(builder);
+    if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
     TypeSlot<T>::info = info;
     return RegisterBehaviourType(info);
 }

@@ -15,14 +15,12 @@ void Graphic::Describe(TypeBuilder<Graphic>& t) {
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {
-    Graphic::Describe(t);
     t.Field("sprite", &Image::sprite);
     t.Field("fit", &Image::fit);
     t.Field("cornerRadius", &Image::cornerRadius);
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {
-    Graphic::Describe(t);
     t.Field("text", &Text::text);
     t.Field("fontSize", &Text::fontSize);
     t.Field("bold", &Text::bold);
