@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cars/ColorType.h"
-#include "cars/color32_compat.h"
+#include "platform/maths.h"
 
 namespace ardeno {
 
