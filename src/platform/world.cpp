@@ -331,10 +331,14 @@ private:
 };
 }  // namespace
 
-SceneObject* World::CopyInto(const SceneObject& original, Transform* parent) {
+SceneObject* World::CopyForBuild(const SceneObject& original, Transform* parent) {
+    return original.IsDestroyed() ? nullptr : CopyInto(original, parent, ObjectSpace::Template);
+}
+
+SceneObject* World::CopyInto(const SceneObject& original, Transform* parent, ObjectSpace rootSpace) {
     std::vector<std::pair<ObjectHandle, ObjectHandle>> map;
     std::vector<std::pair<const Behaviour*, Behaviour*>> behaviours;
-    const ObjectSpace space = parent ? parent->Object().Space() : ObjectSpace::Scene;
+    const ObjectSpace space = parent ? parent->Object().Space() : rootSpace;
     // Built in the template space so that no step runs before the fields are copied.
     SceneObject* copy = CloneHierarchy(original, nullptr, ObjectSpace::Template, map, behaviours);
     const MapRemapper remap(map);
@@ -358,7 +362,7 @@ SceneObject* World::CopyInto(const SceneObject& original, Transform* parent) {
 
 SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) {
     if (original.IsDestroyed()) return nullptr;
-    SceneObject* copy = CopyInto(original, parent);
+    SceneObject* copy = CopyInto(original, parent, ObjectSpace::Scene);
     if (copy->ActiveInHierarchy()) Activate(*copy);
     return copy;
 }
@@ -366,7 +370,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
 SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
     if (original.IsDestroyed()) return nullptr;
-    SceneObject* copy = CopyInto(original, parent);
+    SceneObject* copy = CopyInto(original, parent, ObjectSpace::Scene);
     // Placed before activation so that creation steps see the final pose.
     copy->transform_.SetPosition(position);
     copy->transform_.SetRotation(rotation);

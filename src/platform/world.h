@@ -81,6 +81,8 @@ public:
     // moved into a live space by ActivateBuilt, which runs OnCreate/OnActivated in order.
     SceneObject* NewObject(std::string name, ObjectSpace space, Transform* parent);
     Behaviour* NewBehaviour(SceneObject& object, const TypeInfo& type);
+    // A copy for content building: stays in the template space until ActivateBuilt.
+    SceneObject* CopyForBuild(const SceneObject& original, Transform* parent);
     void ActivateBuilt(const std::vector<SceneObject*>& roots, ObjectSpace space = ObjectSpace::Scene);
     // Destroys every scene root (not the surviving ones): the first half of a scene load.
     void DestroySceneObjects();
@@ -109,7 +111,7 @@ private:
     void SetSpace(SceneObject& object, ObjectSpace space);
     void StructureChanged() { orderDirty_ = true; }
     std::vector<SceneObject*>& RootsOf(ObjectSpace space);
-    SceneObject* CopyInto(const SceneObject& original, Transform* parent);
+    SceneObject* CopyInto(const SceneObject& original, Transform* parent, ObjectSpace rootSpace);
     SceneObject* CloneHierarchy(const SceneObject& source, Transform* parent, ObjectSpace space,
                                 std::vector<std::pair<ObjectHandle, ObjectHandle>>& map,
                                 std::vector<std::pair<const Behaviour*, Behaviour*>>& behaviours);
