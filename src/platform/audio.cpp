@@ -5,10 +5,6 @@ namespace ardeno {
 
 ARDENO_REGISTER_BEHAVIOUR(AudioSource);
 
-namespace {
-AudioSource::PlayObserver gPlayObserver = nullptr;
-}
-
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("volume", &AudioSource::volume);
@@ -16,12 +12,9 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("playOnActivate", &AudioSource::playOnActivate);
 }
 
-void AudioSource::SetPlayObserver(PlayObserver observer) { gPlayObserver = observer; }
-
 void AudioSource::Play() {
     playing_ = clip.Get() != nullptr;
     position_ = 0.0;
-    if (playing_ && gPlayObserver) gPlayObserver(*this);
 }
 
 void AudioSource::Stop() {

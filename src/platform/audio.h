@@ -45,10 +45,6 @@ public:
     // Advances playback by a step; called once per frame by the runtime's audio pass.
     void Advance(double seconds);
 
-    // Observers of playback starts, for the automation trace (clip name, this source).
-    using PlayObserver = void (*)(const AudioSource& source);
-    static void SetPlayObserver(PlayObserver observer);
-
 protected:
     void OnActivated() override;
     void OnDeactivated() override;
