@@ -22,9 +22,9 @@ void AudioSource::Stop() {
     position_ = 0.0;
 }
 
-void AudioSource::Advance(double seconds) {
+void AudioSource::AdvanceFrame(float, float unscaledDeltaTime) {
     if (!playing_ || !clip) return;
-    position_ += seconds;
+    position_ += unscaledDeltaTime;
     const double length = clip->Length();
     if (position_ < length) return;
     if (loop && length > 0.0) {
@@ -36,9 +36,13 @@ void AudioSource::Advance(double seconds) {
 }
 
 void AudioSource::OnActivated() {
+    FramePasses::Join(this);
     if (playOnActivate) Play();
 }
 
-void AudioSource::OnDeactivated() { Stop(); }
+void AudioSource::OnDeactivated() {
+    FramePasses::Leave(this);
+    Stop();
+}
 
 }  // namespace ardeno

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/asset_ref.h"
+#include "platform/frame_pass.h"
 #include "platform/scene_object.h"
 
 namespace ardeno {
@@ -27,7 +28,7 @@ private:
     double length_;
 };
 
-class AudioSource : public Behaviour {
+class AudioSource : public Behaviour, public AdvancedEachFrame {
     ARDENO_BEHAVIOUR(AudioSource, Behaviour)
 public:
     AssetRef<AudioClip> clip;
@@ -42,8 +43,8 @@ public:
     void Stop();
     bool IsPlaying() const { return playing_; }
     double PlaybackPosition() const { return position_; }
-    // Advances playback by a step; called once per frame by the runtime's audio pass.
-    void Advance(double seconds);
+    // Advances playback by the frame's real step.
+    void AdvanceFrame(float deltaTime, float unscaledDeltaTime) override;
 
 protected:
     void OnActivated() override;

@@ -90,7 +90,7 @@ SceneObject* FileBuilder::BuildObject(const JsonValue& json, Transform* parent) 
             Error(templ->line, "\"template\" must be a resource path");
             return nullptr;
         }
-        SceneObject* source = Resources::LoadTemplate(templ->text);
+        SceneObject* source = Resources::LoadTemplate(templ->text, &errors_);
         if (!source) {
             Error(templ->line, "no usable template \"" + templ->text + "\"");
             return nullptr;
@@ -189,7 +189,7 @@ EngineObject* FileBuilder::Resolve(const Pending& p) {
     SceneObject* object = nullptr;
     if (p.path == "none") return nullptr;
     if (!p.path.empty() && p.path[0] == '@') {
-        object = Resources::LoadTemplate(p.path.substr(1));
+        object = Resources::LoadTemplate(p.path.substr(1), &errors_);
         if (!object) {
             Error(p.line, "no usable template \"" + p.path.substr(1) + "\"");
             return nullptr;

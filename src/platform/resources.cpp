@@ -111,28 +111,32 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 SceneObject* Resources::LoadTemplate(std::string_view path) {
+    std::vector<ContentError> errors;
+    SceneObject* root = LoadTemplate(path, &errors);
+    for (const ContentError& e : errors) Log::Error(e.Text());
+    return root;
+}
+
+SceneObject* Resources::LoadTemplate(std::string_view path, std::vector<ContentError>* errors) {
     Store& store = TheStore();
     if (auto it = store.templates.find(path); it != store.templates.end() && it->second) return it->second.Get();
     const std::string key(path);
+    const std::string shown = ContentLoader::ShownName(store.root / "templates" / (key + ".json"));
     std::string error;
     auto file = IsSafeResourcePath(path) ? ResolveContentPath(store.root, "templates/" + key, ".json", &error)
                                          : std::nullopt;
     if (!file) {
-        Log::Error("template \"" + key + "\": " + (error.empty() ? "not a resource path" : error));
+        errors->push_back({shown, 0, "template \"" + key + "\": " + (error.empty() ? "not a resource path" : error)});
         return nullptr;
     }
     if (store.templatesLoading.count(key)) {
-        Log::Error(ContentLoader::ShownName(*file) + ":1: template \"" + key + "\" contains itself");
+        errors->push_back({shown, 1, "template \"" + key + "\" contains itself"});
         return nullptr;
     }
     store.templatesLoading.insert(key);
-    std::vector<ContentError> errors;
-    auto roots = ContentLoader::BuildFile(*file, ContentLoader::FileKind::Template, &errors);
+    auto roots = ContentLoader::BuildFile(*file, ContentLoader::FileKind::Template, errors);
     store.templatesLoading.erase(key);
-    if (!roots) {
-        for (const ContentError& e : errors) Log::Error(e.Text());
-        return nullptr;
-    }
+    if (!roots) return nullptr;
     SceneObject* root = roots->front();
     store.templates[key] = Ref<SceneObject>(root);
     return root;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/asset_ref.h"
 
@@ -32,6 +33,8 @@ public:
     // The root of the template "<root>/templates/<path>.json", built once and kept out of every
     // scene; nullptr (with one error line) when it is missing or malformed.
     static SceneObject* LoadTemplate(std::string_view path);
+    // The same, with the content faults handed back instead of logged.
+    static SceneObject* LoadTemplate(std::string_view path, std::vector<struct ContentError>* errors);
 
     // An asset by resource path; an empty reference (with the reason in *error) on failure.
     template <typename T>

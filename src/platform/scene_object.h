@@ -145,10 +145,13 @@ protected:
     virtual void OnUpdate() {}
     virtual void OnAfterUpdate() {}
     virtual void OnDestroyed() {}
+    // The primary pointer went down over this object's collider (and over no UI element).
+    virtual void OnPointerPress() {}
 
 private:
     friend class World;
     friend class SceneObject;
+    friend class EventSystem;
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -1,0 +1,68 @@
+// Cameras and rays: a camera looks along its transform's +z with a vertical field of view;
+// it projects world points to screen pixels (origin bottom-left) and screen points to rays.
+// The renderer draws the active cameras in order of depth; the main camera answers pointer
+// presses on colliders.
+#pragma once
+
+#include <vector>
+
+#include "platform/maths.h"
+#include "platform/scene_object.h"
+
+namespace ardeno {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;  // unit length
+    Vector3 At(float distance) const { return origin + direction * distance; }
+};
+
+enum class CameraClear { Skybox, SolidColor, CameraImage, Nothing };
+
+class Camera : public Behaviour {
+    ARDENO_BEHAVIOUR(Camera, Behaviour)
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 500.0f;
+    float depth = 0.0f;
+    bool isMain = true;
+    CameraClear clear = CameraClear::Skybox;
+    Color backgroundColor{0.12f, 0.13f, 0.15f, 1.0f};
+
+    static void Describe(TypeBuilder<Camera>& t);
+
+    // The first active main camera, and every active camera in step order.
+    static Camera* Main();
+    static std::vector<Camera*> AllCameras();
+
+    float Aspect() const;
+    Matrix4x4 ViewMatrix() const;
+    Matrix4x4 ProjectionMatrix() const;
+    // Screen pixels (x, y) and the distance along the view direction (z); z < 0 is behind.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Ray ScreenPointToRay(Vector2 pixels) const;
+};
+
+class BoxCollider : public Behaviour {
+    ARDENO_BEHAVIOUR(BoxCollider, Behaviour)
+public:
+    Vector3 center;
+    Vector3 size = Vector3::One();
+
+    static void Describe(TypeBuilder<BoxCollider>& t);
+
+    // Distance along the ray to the box (in the object's scaled, rotated frame), if hit.
+    bool Raycast(const Ray& ray, float* distance) const;
+    // The eight corners in world space.
+    std::vector<Vector3> WorldCorners() const;
+};
+
+// The nearest enabled collider active in the hierarchy that the ray hits, or nullptr.
+BoxCollider* RaycastColliders(const Ray& ray, float* distance = nullptr);
+
+}  // namespace ardeno
+
+ARDENO_ENUM_NAMES(ardeno::CameraClear, {ardeno::CameraClear::Skybox, "Skybox"},
+                  {ardeno::CameraClear::SolidColor, "SolidColor"},
+                  {ardeno::CameraClear::CameraImage, "CameraImage"}, {ardeno::CameraClear::Nothing, "Nothing"});

@@ -1,0 +1,47 @@
+// The runtime: owns the world and runs frames in the engine's order — sample input; the UI
+// pointer pass; OnFirstFrame of newcomers; OnUpdate; OnAfterUpdate; animators, particles and
+// audio advance; a pending scene load; render; reclamation of destroyed objects. Backends (the
+// headless driver, the desktop window) feed input and time and supply the render step.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/content_loader.h"
+#include "platform/world.h"
+
+namespace ardeno {
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Reads the build list, checks every scene and template of the content folder (so that no
+    // content fault can surface mid-run) and loads the first scene of the build list. Returns
+    // false with the faults in *errors.
+    bool Start(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors);
+
+    // One frame with the given real step in seconds.
+    void RunFrame(float unscaledStep);
+
+    // Called after the scene load of each frame, to draw it.
+    void SetRenderStep(std::function<void()> render) { render_ = std::move(render); }
+
+    long FrameNumber() const { return frame_; }
+    bool QuitRequested() const;
+    World& GetWorld() { return world_; }
+
+private:
+    bool ValidateContent(const std::filesystem::path& root, std::vector<ContentError>* errors);
+
+    World world_;
+    std::function<void()> render_;
+    long frame_ = 0;
+};
+
+}  // namespace ardeno

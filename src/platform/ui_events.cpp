@@ -1,0 +1,180 @@
+// Buttons, the event system and the pointer pass: UI hit tests, selection, clicks, drags and
+// presses on 3D colliders.
+#include "platform/ui_events.h"
+
+#include <algorithm>
+
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_mask.h"
+#include "platform/world.h"
+
+namespace ardeno {
+
+ARDENO_REGISTER_BEHAVIOUR(Button);
+ARDENO_REGISTER_BEHAVIOUR(EventSystem);
+
+void PersistentCall::Invoke() const {
+    Behaviour* behaviour = target.Get();
+    if (!behaviour) return;
+    const TypeInfo& type = behaviour->GetType();
+    if (const ActionInfo* action = type.FindAction(method)) {
+        action->invoke(type.fromBehaviour(behaviour));
+        return;
+    }
+    Log::Error("no action \"" + method + "\" on " + type.name + " of " + behaviour->Object().Path());
+}
+
+void Button::Describe(TypeBuilder<Button>& t) {
+    t.Field("interactable", &Button::interactable);
+    t.Field("targetGraphic", &Button::targetGraphic);
+    t.Field("normalColor", &Button::normalColor);
+    t.Field("pressedColor", &Button::pressedColor);
+    t.Field("disabledColor", &Button::disabledColor);
+    t.Field("onClick", &Button::onClick);
+}
+
+int Button::AddListener(std::function<void()> listener) {
+    listeners_.push_back({nextId_, std::move(listener)});
+    return nextId_++;
+}
+
+void Button::RemoveListener(int id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+                     listeners_.end());
+}
+
+void Button::RemoveAllListeners() { listeners_.clear(); }
+
+void Button::Click() {
+    const Ref<Button> self(this);
+    const std::vector<PersistentCall> calls = onClick;
+    for (const PersistentCall& call : calls) {
+        if (!self) return;
+        call.Invoke();
+    }
+    // A listener may remove listeners or destroy the button: walk a copy, by id.
+    const std::vector<Listener> listeners = listeners_;
+    for (const Listener& l : listeners) {
+        if (!self) return;
+        const bool stillAttached = std::any_of(listeners_.begin(), listeners_.end(),
+                                               [&l](const Listener& x) { return x.id == l.id; });
+        if (stillAttached) l.call();
+    }
+}
+
+bool Button::CanClick() const {
+    return interactable && IsActiveAndEnabled() && GroupInteractable(Object());
+}
+
+Color Button::CurrentTint() const {
+    if (!interactable || !GroupInteractable(Object())) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+EventSystem* EventSystem::Current() { return World::Current().FindFirst<EventSystem>(); }
+
+bool EventSystem::SelectedHasButton() const {
+    SceneObject* selected = selected_.Get();
+    return selected && selected->GetBehaviour<Button>() != nullptr;
+}
+
+namespace {
+
+struct CanvasHit {
+    Graphic* graphic = nullptr;
+};
+
+bool ClippedOut(const SceneObject& object, Vector2 units) {
+    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+        if (auto* mask = t->Object().GetBehaviour<RectMask>(); mask && mask->IsActiveAndEnabled())
+            if (auto* rt = t->Object().GetBehaviour<RectTransform>(); rt && !rt->CanvasRect().Contains(units))
+                return true;
+    return false;
+}
+
+void HitTest(SceneObject& object, Vector2 units, Graphic*& top) {
+    if (!object.ActiveInHierarchy()) return;
+    for (Graphic* g : object.GetBehaviours<Graphic>()) {
+        if (!g->raycastTarget || !g->IsActiveAndEnabled() || !GroupBlocksRaycasts(object)) continue;
+        auto* rt = object.GetBehaviour<RectTransform>();
+        if (rt && rt->CanvasRect().Contains(units) && !ClippedOut(object, units)) top = g;
+    }
+    for (Transform* child : object.GetTransform().Children()) HitTest(child->Object(), units, top);
+}
+
+template <typename T>
+T* InSelfOrAncestors(SceneObject* object) {
+    for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
+        for (const auto& b : t->Object().Behaviours())
+            if (auto* found = dynamic_cast<T*>(b.get()); found && !b->IsDestroyed() && b->IsActiveAndEnabled())
+                return found;
+    return nullptr;
+}
+
+}  // namespace
+
+Graphic* RaycastUI(Vector2 pixels) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : World::Current().FindAll<Canvas>())
+        if (c->IsActiveAndEnabled() && !c->GetTransform().Parent()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    Graphic* top = nullptr;
+    for (Canvas* c : canvases) {
+        Graphic* hit = nullptr;
+        HitTest(c->Object(), c->ScreenToCanvas(pixels), hit);
+        if (hit) top = hit;
+    }
+    return top;
+}
+
+void EventSystem::ProcessPointer() {
+    EventSystem* es = Current();
+    if (!es) return;
+    const Vector2 pointer = Input::PointerPosition();
+    if (Input::PointerDown()) {
+        Graphic* hit = RaycastUI(pointer);
+        Button* button = hit ? InSelfOrAncestors<Button>(&hit->Object()) : nullptr;
+        es->selected_ = button ? &button->Object() : (hit ? &hit->Object() : nullptr);
+        es->pressedButton_ = button;
+        if (button) button->pressed_ = true;
+        auto* drag = hit ? InSelfOrAncestors<PointerDragHandler>(&hit->Object()) : nullptr;
+        es->dragTarget_ = drag ? dynamic_cast<Behaviour*>(drag) : nullptr;
+        if (drag) drag->OnPointerDown(pointer);
+        if (!hit) {
+            if (Camera* camera = Camera::Main())
+                if (BoxCollider* collider = RaycastColliders(camera->ScreenPointToRay(pointer))) {
+                    SceneObject& target = collider->Object();
+                    const Ref<SceneObject> alive(&target);
+                    for (size_t i = 0; i < target.Behaviours().size() && alive; ++i) {
+                        Behaviour* b = target.Behaviours()[i].get();
+                        if (!b->IsDestroyed() && b->IsActiveAndEnabled()) b->OnPointerPress();
+                    }
+                }
+        }
+        return;
+    }
+    if (Input::PointerHeld()) {
+        if (auto* drag = dynamic_cast<PointerDragHandler*>(es->dragTarget_.Get())) {
+            const Touch t = Input::GetTouch(0);
+            if (t.deltaPosition.x != 0.0f || t.deltaPosition.y != 0.0f) drag->OnPointerDrag(pointer, t.deltaPosition);
+        }
+        return;
+    }
+    if (Input::PointerUp()) {
+        if (auto* drag = dynamic_cast<PointerDragHandler*>(es->dragTarget_.Get())) drag->OnPointerUp(pointer);
+        es->dragTarget_ = nullptr;
+        Button* pressed = es->pressedButton_.Get();
+        es->pressedButton_ = nullptr;
+        if (!pressed) return;
+        pressed->pressed_ = false;
+        Graphic* hit = RaycastUI(pointer);
+        Button* over = hit ? InSelfOrAncestors<Button>(&hit->Object()) : nullptr;
+        if (over == pressed && pressed->CanClick()) pressed->Click();
+    }
+}
+
+}  // namespace ardeno
