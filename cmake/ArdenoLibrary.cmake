@@ -26,9 +26,23 @@ function(ardeno_folder_tests folder)
     return()
   endif()
   add_executable(tests_${folder} ${sources})
+  ardeno_link_all(tests_${folder})
   target_link_libraries(tests_${folder} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(tests_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(tests_${folder} PRIVATE
     ARDENO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARDENO_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   gtest_discover_tests(tests_${folder} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+endfunction()
+
+# ardeno_link_all(TARGET): links every system library as a whole archive, so that the behaviour
+# types that register themselves from their own object files are all present.
+set(ARDENO_SYSTEM_LIBRARIES ardeno_app ardeno_ar ardeno_showroom ardeno_specs ardeno_interior ardeno_tween
+    ardeno_cars ardeno_persistence ardeno_platform)
+function(ardeno_link_all target)
+  set(archives "")
+  foreach(lib IN LISTS ARDENO_SYSTEM_LIBRARIES)
+    list(APPEND archives $<TARGET_FILE:${lib}>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive
+                        ${ARDENO_SYSTEM_LIBRARIES})
 endfunction()

@@ -1,2 +1,124 @@
-// Placeholder entry point until the runtime lands.
-int main() { return 0; }
+// ardeno-catalogue: reads the command line, opens the preferences store, starts the runtime on
+// the content folder and runs it headless (a script, or the built-in tour) or in a window.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/command_line.h"
+#include "main/content_root.h"
+#include "platform/application.h"
+#include "platform/automation_driver.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace ardeno {
+namespace {
+
+constexpr int kExitBadInput = 2;
+
+std::optional<std::string> ReadScript(const std::string& source, std::string* error) {
+    if (source == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        *error = "cannot read the script " + source;
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void InstallPreferences(const Options& options) {
+    const std::string path = options.prefs.value_or(DefaultPreferencesPath());
+    if (path == ":memory:") {
+        Preferences::Install(CreateMemoryPreferences());
+        return;
+    }
+    auto store = OpenFilePreferences(path);
+    if (!store) {
+        Log::Error("the preferences store " + path + " cannot be opened; this run keeps its values in memory");
+        store = CreateMemoryPreferences();
+    }
+    Preferences::Install(std::move(store));
+}
+
+int Run(const std::vector<std::string>& args) {
+    std::string error;
+    const std::optional<Options> parsed = ParseCommandLine(args, &error);
+    if (!parsed) {
+        std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
+        return kExitBadInput;
+    }
+    const Options& options = *parsed;
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("ardeno-catalogue %s\n", Application::Version().c_str());
+        return 0;
+    }
+    const auto contentRoot = FindContentRoot(options.content, &error);
+    if (!contentRoot) {
+        std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+
+    // The script is checked whole before anything runs.
+    std::vector<ScriptCommand> commands;
+    const std::string scriptSource = options.script.value_or((*contentRoot / "automation/Tour.ardeno").string());
+    if (options.script || options.headless) {
+        auto text = ReadScript(scriptSource, &error);
+        if (!text) {
+            std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
+            return kExitBadInput;
+        }
+        ScriptError scriptError;
+        auto parsedScript = ParseScript(*text, AutomationDriver::ExtraValidators(), &scriptError);
+        if (!parsedScript) {
+            std::fprintf(stderr, "%s:%d: %s\n", scriptSource.c_str(), scriptError.line, scriptError.message.c_str());
+            return kExitBadInput;
+        }
+        commands = std::move(*parsedScript);
+    }
+
+    InstallPreferences(options);
+    Screen::SetSize(options.width, options.height);
+
+    std::FILE* traceOut = nullptr;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
+    if (options.trace) {
+        if (*options.trace == "-") {
+            traceOut = stdout;
+        } else {
+            traceFile.reset(std::fopen(options.trace->c_str(), "w"));
+            if (!traceFile) {
+                std::fprintf(stderr, "ardeno-catalogue: cannot write the trace %s\n", options.trace->c_str());
+                return kExitBadInput;
+            }
+            traceOut = traceFile.get();
+        }
+    }
+
+    Runtime runtime;
+    TraceRecorder trace(runtime, traceOut);
+    std::vector<ContentError> errors;
+    if (!runtime.Start(*contentRoot, &errors)) {
+        for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
+        return kExitBadInput;
+    }
+    AutomationDriver driver(runtime, options.step, trace);
+    return driver.Run(commands);
+}
+
+}  // namespace
+}  // namespace ardeno
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return ardeno::Run(args);
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Exit statuses of the executable: 0 for a script that holds, 1 at the first failing check (with
+# its line on standard error), 2 for a bad command line, a bad script line or a content error.
+set -u
+exe=$1
+content=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+run() { "$exe" --headless --prefs :memory: --content "$content" "$@" 2>"$tmp/err"; }
+
+echo "expect scene UI_MainMenu" >"$tmp/ok.ardeno"
+run --script "$tmp/ok.ardeno" || fail "a holding script must exit 0"
+
+printf 'frames 1\nexpect scene AR\n' >"$tmp/bad-expect.ardeno"
+run --script "$tmp/bad-expect.ardeno"; [ $? -eq 1 ] || fail "a failing expect must exit 1"
+grep -q "expect failed at line 2: scene AR" "$tmp/err" || fail "missing the expect failure line: $(cat "$tmp/err")"
+
+printf 'frames 1\nfly away\n' >"$tmp/bad-line.ardeno"
+run --script "$tmp/bad-line.ardeno"; [ $? -eq 2 ] || fail "a bad script line must exit 2"
+grep -q ":2: unknown command" "$tmp/err" || fail "missing the bad line report"
+
+run --bogus; [ $? -eq 2 ] || fail "a bad option must exit 2"
+grep -q "usage:" "$tmp/err" || fail "a bad option must print the usage"
+
+"$exe" --version | grep -q "^ardeno-catalogue [0-9]" || fail "--version"
+
+# A content error: file:line: message, status 2, before the first frame.
+cp -r "$content" "$tmp/content"
+sed -i 's/"type": "Text"/"type": "NoSuchType"/' "$tmp/content/scenes/UI_MainMenu.json"
+"$exe" --headless --prefs :memory: --content "$tmp/content" --script "$tmp/ok.ardeno" 2>"$tmp/err"
+[ $? -eq 2 ] || fail "a content error must exit 2"
+grep -qE "scenes/UI_MainMenu.json:[0-9]+: unknown behaviour type \"NoSuchType\"" "$tmp/err" ||
+    fail "content error text: $(cat "$tmp/err")"
+echo "exit statuses hold"
