@@ -1,0 +1,23 @@
+// Offline preview of generated models: a small software z-buffer rasteriser with simple
+// lighting, used by `ardeno-cargen --preview` to eyeball shapes and catch holes. Back faces of
+// opaque parts are drawn magenta and empty background inside a cabin bright green, so winding
+// errors and gaps stand out. Never touches the GLB files.
+#pragma once
+
+#include "model.h"
+#include "png_writer.h"
+
+namespace ardeno::cargen {
+
+struct Camera {
+    Vec3 eye, target;
+    double fovYDegrees = 35;
+};
+
+enum class Backdrop { Studio, CabinHoleFinder };
+
+Image Render(const Model& model, const Camera& camera, int width, int height, Backdrop backdrop);
+// Pastes `tile` into `sheet` with its top-left corner at (x, y).
+void Blit(Image& sheet, const Image& tile, int x, int y);
+
+}  // namespace ardeno::cargen
