@@ -29,14 +29,11 @@ inline constexpr int kArdenoCarModelCount = 13;
 
 }  // namespace ardeno
 
-ARDENO_ENUM_NAMES(ardeno::ArdenoCarModel, {ardeno::ArdenoCarModel::Tamo, "Tamo"},
-                  {ardeno::ArdenoCarModel::Lunet, "Lunet"}, {ardeno::ArdenoCarModel::Vesko, "Vesko"},
-                  {ardeno::ArdenoCarModel::DorviPrestige, "DorviPrestige"},
-                  {ardeno::ArdenoCarModel::Kesta, "Kesta"},
-                  {ardeno::ArdenoCarModel::RimbaPrestige, "RimbaPrestige"},
-                  {ardeno::ArdenoCarModel::Orla, "Orla"},
-                  {ardeno::ArdenoCarModel::OrlaHatchback, "OrlaHatchback"},
-                  {ardeno::ArdenoCarModel::Marlo, "Marlo"},
-                  {ardeno::ArdenoCarModel::MarloHatchback, "MarloHatchback"},
-                  {ardeno::ArdenoCarModel::MarloR, "MarloR"}, {ardeno::ArdenoCarModel::Pavena, "Pavena"},
-                  {ardeno::ArdenoCarModel::Galdra, "Galdra"});
+ARDENO_ENUM_NAMES(
+    ardeno::ArdenoCarModel, {ardeno::ArdenoCarModel::Tamo, "Tamo"}, {ardeno::ArdenoCarModel::Lunet, "Lunet"},
+    {ardeno::ArdenoCarModel::Vesko, "Vesko"}, {ardeno::ArdenoCarModel::DorviPrestige, "DorviPrestige"},
+    {ardeno::ArdenoCarModel::Kesta, "Kesta"}, {ardeno::ArdenoCarModel::RimbaPrestige, "RimbaPrestige"},
+    {ardeno::ArdenoCarModel::Orla, "Orla"}, {ardeno::ArdenoCarModel::OrlaHatchback, "OrlaHatchback"},
+    {ardeno::ArdenoCarModel::Marlo, "Marlo"}, {ardeno::ArdenoCarModel::MarloHatchback, "MarloHatchback"},
+    {ardeno::ArdenoCarModel::MarloR, "MarloR"}, {ardeno::ArdenoCarModel::Pavena, "Pavena"},
+    {ardeno::ArdenoCarModel::Galdra, "Galdra"});

@@ -17,14 +17,23 @@ public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
     Kind kind = Kind::Null;
-    int line = 1;               // line of the value's first character, counted from 1
-    bool boolean = false;       // Kind::Bool
-    double number = 0.0;        // Kind::Number
-    bool isInteger = false;     // Kind::Number written without fraction or exponent, fits int64
-    int64_t integer = 0;        // Kind::Number when isInteger
-    std::string text;           // Kind::String (unescaped, UTF-8)
-    std::vector<JsonValue> items;                            // Kind::Array
+    int line = 1;                  // line of the value's first character, counted from 1
+    bool boolean = false;          // Kind::Bool
+    double number = 0.0;           // Kind::Number
+    bool isInteger = false;        // Kind::Number written without fraction or exponent, fits int64
+    int64_t integer = 0;           // Kind::Number when isInteger
+    std::string text;              // Kind::String (unescaped, UTF-8)
+    std::vector<JsonValue> items;  // Kind::Array
     std::vector<std::pair<std::string, JsonValue>> members;  // Kind::Object, in file order
+
+    // Defined in json.cpp: inline implicit ones would instantiate std::pair<std::string, JsonValue>
+    // while JsonValue is still being completed, which some compilers (clang) reject.
+    JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
+    ~JsonValue();
 
     bool IsNull() const { return kind == Kind::Null; }
     bool IsBool() const { return kind == Kind::Bool; }

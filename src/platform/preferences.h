@@ -33,6 +33,7 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every stored key, in byte order.
     std::vector<std::string> Keys() const;
 
     // The stored value as text (integers in decimal, floats in their shortest round-trip form,
@@ -54,7 +55,7 @@ protected:
     virtual void Write(std::string_view key, const Value& value) = 0;
     virtual void Erase(std::string_view key) = 0;
     virtual void EraseAll() = 0;
-    virtual std::vector<std::string> AllKeys() const = 0;
+    virtual std::vector<std::string> AllKeys() const = 0;  // sorted in byte order
 
 private:
     void Notify(std::string_view change) const;
@@ -73,7 +74,8 @@ std::unique_ptr<PreferencesStore> OpenFilePreferences(const std::string& path);
 // ~/.local/share/ardeno-catalogue/preferences.sqlite3 when XDG_DATA_HOME is unset.
 std::string DefaultPreferencesPath();
 
-// The store the running app uses. Before one is installed, a memory store serves.
+// The store the running app uses. Before one is installed (or after installing nothing), a memory
+// store serves.
 class Preferences {
 public:
     static PreferencesStore& Current();

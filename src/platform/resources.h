@@ -1,15 +1,24 @@
 // The resource store: content addressed by resource path without extension ("Specs/Tamo",
-// "Managers/GameInstance"), always inside the content folder. Templates, text resources, sprites,
-// clips, meshes and materials are loaded on first use and cached; ReleaseUnused drops what nothing
-// references any more.
+// "Managers/GameInstance", "Audio/Tap"), always inside the content folder (content_path.h).
+// Text resources, object templates and assets (clips, sprites, materials, models, configuration
+// records) are loaded on first use and cached; ReleaseUnused drops the assets nothing holds.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+
+#include "platform/asset_ref.h"
 
 namespace ardeno {
+
+class SceneObject;
+struct TypeInfo;
 
 class Resources {
 public:
@@ -19,6 +28,31 @@ public:
 
     // The text of "<root>/<path>.txt", or nothing when there is no such resource.
     static std::optional<std::string> LoadText(std::string_view path);
+
+    // The root of the template "<root>/templates/<path>.json", built once and kept out of every
+    // scene; nullptr (with one error line) when it is missing or malformed.
+    static SceneObject* LoadTemplate(std::string_view path);
+
+    // An asset by resource path; an empty reference (with the reason in *error) on failure.
+    template <typename T>
+    static AssetRef<T> Load(std::string_view path, std::string* error = nullptr) {
+        auto asset = std::static_pointer_cast<T>(LoadAsset(typeid(T), path, error));
+        return asset ? AssetRef<T>(std::move(asset), std::string(path)) : AssetRef<T>();
+    }
+    static std::shared_ptr<void> LoadAsset(const std::type_info& kind, std::string_view path, std::string* error);
+
+    // How a kind of asset is read: the file extension (".wav") and a reader of the resolved file.
+    using AssetReader =
+        std::function<std::shared_ptr<void>(const std::filesystem::path& file, std::string_view path, std::string* error)>;
+    static void RegisterAssetKind(const std::type_info& kind, std::string extension, AssetReader reader);
+    // A configuration record read from "<path>.json" by its reflected fields.
+    static void RegisterRecordAsset(const std::type_info& kind, const TypeInfo& record);
+
+    // Drops cached assets that nothing else holds (templates stay: they are content).
+    static void ReleaseUnused();
+    // Forgets every cached template and asset (a new world or content root).
+    static void Clear();
+    static size_t CachedAssetCount();
 };
 
 }  // namespace ardeno

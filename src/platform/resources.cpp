@@ -1,0 +1,205 @@
+// The resource store: resolves resource paths inside the content folder, caches templates and
+// assets, and reads the engine's own asset kinds (WAV clips, PNG sprites, configuration records).
+#include "platform/resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/audio_data.h"
+#include "platform/content_loader.h"
+#include "platform/content_path.h"
+#include "platform/image_data.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/reflection.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+
+namespace ardeno {
+
+namespace {
+
+struct AssetKind {
+    std::string extension;
+    Resources::AssetReader reader;
+};
+
+struct Store {
+    std::filesystem::path root = "content";
+    std::map<std::string, Ref<SceneObject>, std::less<>> templates;
+    std::set<std::string, std::less<>> templatesLoading;
+    std::map<std::type_index, AssetKind> kinds;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+};
+
+std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<void> ReadClip(const std::filesystem::path& file, std::string_view path, std::string* error) {
+    auto bytes = ReadBytes(file);
+    if (!bytes) return *error = "cannot read the file", nullptr;
+    auto data = DecodeWav(*bytes, error);
+    if (!data) return nullptr;
+    const double length = data->DurationSeconds();
+    return std::make_shared<AudioClip>(std::string(path), std::make_shared<const AudioData>(std::move(*data)),
+                                       length);
+}
+
+std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path, std::string* error) {
+    auto bytes = ReadBytes(file);
+    if (!bytes) return *error = "cannot read the file", nullptr;
+    auto image = DecodePng(*bytes, error);
+    if (!image) return nullptr;
+    return std::make_shared<Sprite>(std::string(path), std::move(*image));
+}
+
+Store& TheStore() {
+    static Store store = [] {
+        Store s;
+        s.kinds[typeid(AudioClip)] = {".wav", ReadClip};
+        s.kinds[typeid(Sprite)] = {".png", ReadSprite};
+        return s;
+    }();
+    return store;
+}
+
+// Record assets are read with the loader's reflection, outside any object file.
+class RecordReadContext final : public JsonReadContext {
+public:
+    explicit RecordReadContext(std::string shown) : shown_(std::move(shown)) {}
+    void Error(int line, std::string message) override {
+        if (error_.empty()) error_ = shown_ + ":" + std::to_string(line) + ": " + message;
+    }
+    void DeferReference(std::string, int line, const TypeInfo*, std::function<void(EngineObject*)>) override {
+        Error(line, "a configuration record cannot refer to scene objects");
+    }
+    std::shared_ptr<void> LoadAsset(const std::type_info& kind, std::string_view path, int line) override {
+        std::string error;
+        auto asset = Resources::LoadAsset(kind, path, &error);
+        if (!asset) Error(line, "cannot load resource \"" + std::string(path) + "\": " + error);
+        return asset;
+    }
+    const std::string& ErrorText() const { return error_; }
+
+private:
+    std::string shown_;
+    std::string error_;
+};
+
+}  // namespace
+
+void Resources::SetContentRoot(const std::filesystem::path& root) {
+    Clear();
+    TheStore().root = root;
+}
+
+const std::filesystem::path& Resources::ContentRoot() { return TheStore().root; }
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto file = ResolveContentPath(TheStore().root, path, ".txt", nullptr);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+SceneObject* Resources::LoadTemplate(std::string_view path) {
+    Store& store = TheStore();
+    if (auto it = store.templates.find(path); it != store.templates.end() && it->second) return it->second.Get();
+    const std::string key(path);
+    std::string error;
+    auto file = IsSafeResourcePath(path) ? ResolveContentPath(store.root, "templates/" + key, ".json", &error)
+                                         : std::nullopt;
+    if (!file) {
+        Log::Error("template \"" + key + "\": " + (error.empty() ? "not a resource path" : error));
+        return nullptr;
+    }
+    if (store.templatesLoading.count(key)) {
+        Log::Error(ContentLoader::ShownName(*file) + ":1: template \"" + key + "\" contains itself");
+        return nullptr;
+    }
+    store.templatesLoading.insert(key);
+    std::vector<ContentError> errors;
+    auto roots = ContentLoader::BuildFile(*file, ContentLoader::FileKind::Template, &errors);
+    store.templatesLoading.erase(key);
+    if (!roots) {
+        for (const ContentError& e : errors) Log::Error(e.Text());
+        return nullptr;
+    }
+    SceneObject* root = roots->front();
+    store.templates[key] = Ref<SceneObject>(root);
+    return root;
+}
+
+std::shared_ptr<void> Resources::LoadAsset(const std::type_info& kind, std::string_view path, std::string* error) {
+    Store& store = TheStore();
+    std::string scratch;
+    std::string& err = error ? *error : scratch;
+    const auto kindIt = store.kinds.find(kind);
+    if (kindIt == store.kinds.end()) return err = "no reader for this kind of resource", nullptr;
+    const auto key = std::make_pair(std::type_index(kind), std::string(path));
+    if (auto it = store.assets.find(key); it != store.assets.end()) return it->second;
+    auto file = ResolveContentPath(store.root, path, kindIt->second.extension, &err);
+    if (!file) return nullptr;
+    auto asset = kindIt->second.reader(*file, path, &err);
+    if (asset) store.assets[key] = asset;
+    return asset;
+}
+
+void Resources::RegisterAssetKind(const std::type_info& kind, std::string extension, AssetReader reader) {
+    TheStore().kinds[kind] = {std::move(extension), std::move(reader)};
+}
+
+void Resources::RegisterRecordAsset(const std::type_info& kind, const TypeInfo& record) {
+    RegisterAssetKind(kind, ".json",
+                      [&record](const std::filesystem::path& file, std::string_view, std::string* error)
+                          -> std::shared_ptr<void> {
+                          std::ifstream in(file, std::ios::binary);
+                          const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                          const std::string shown = ContentLoader::ShownName(file);
+                          JsonParseResult parsed = ParseJson(text);
+                          if (!parsed.value) {
+                              *error = shown + ":" + std::to_string(parsed.error.line) + ": " + parsed.error.message;
+                              return nullptr;
+                          }
+                          if (!parsed.value->IsObject()) {
+                              *error = shown + ":" + std::to_string(parsed.value->line) + ": expected an object";
+                              return nullptr;
+                          }
+                          std::shared_ptr<void> value(record.createRecord(), record.destroyRecord);
+                          RecordReadContext ctx(shown);
+                          reflection_detail::ReadJsonRecord(record, value.get(), *parsed.value, ctx);
+                          if (!ctx.ErrorText().empty()) {
+                              *error = ctx.ErrorText();
+                              return nullptr;
+                          }
+                          return value;
+                      });
+}
+
+void Resources::ReleaseUnused() {
+    auto& assets = TheStore().assets;
+    for (auto it = assets.begin(); it != assets.end();) {
+        if (it->second.use_count() == 1)
+            it = assets.erase(it);
+        else
+            ++it;
+    }
+}
+
+void Resources::Clear() {
+    Store& store = TheStore();
+    store.templates.clear();
+    store.assets.clear();
+}
+
+size_t Resources::CachedAssetCount() { return TheStore().assets.size(); }
+
+}  // namespace ardeno

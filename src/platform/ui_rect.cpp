@@ -1,0 +1,82 @@
+// UI rectangles and the canvas scaler.
+#include "platform/ui_rect.h"
+
+#include <cmath>
+
+#include "platform/screen.h"
+
+namespace ardeno {
+
+ARDENO_REGISTER_BEHAVIOUR(RectTransform);
+ARDENO_REGISTER_BEHAVIOUR(Canvas);
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin);
+    t.Field("anchorMax", &RectTransform::anchorMax);
+    t.Field("pivot", &RectTransform::pivot);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+Vector3 RectTransform::AnchoredPosition3D() const {
+    return {anchoredPosition.x, anchoredPosition.y, GetTransform().localPosition.z};
+}
+
+void RectTransform::SetAnchoredPosition3D(Vector3 p) {
+    anchoredPosition = {p.x, p.y};
+    GetTransform().localPosition.z = p.z;
+}
+
+Canvas* RectTransform::RootCanvas() const {
+    Canvas* found = nullptr;
+    for (Transform* t = &GetTransform(); t; t = t->Parent())
+        if (Canvas* c = t->Object().GetBehaviour<Canvas>()) found = c;
+    return found;
+}
+
+Rect RectTransform::ParentRect() const {
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        if (auto* rt = t->Object().GetBehaviour<RectTransform>()) {
+            if (t->Object().GetBehaviour<Canvas>() && !t->Parent()) return t->Object().GetBehaviour<Canvas>()->CanvasRectangle();
+            return rt->CanvasRect();
+        }
+        if (Canvas* c = t->Object().GetBehaviour<Canvas>()) return c->CanvasRectangle();
+    }
+    if (Canvas* c = Object().GetBehaviour<Canvas>()) return c->CanvasRectangle();
+    return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+Rect RectTransform::CanvasRect() const {
+    if (Canvas* c = Object().GetBehaviour<Canvas>(); c && !GetTransform().Parent()) return c->CanvasRectangle();
+    const Rect parent = ParentRect();
+    const Vector2 anchorLo{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};
+    const Vector2 anchorHi{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
+    const Vector2 size = (anchorHi - anchorLo) + sizeDelta;
+    // The anchored position is the pivot's offset from the anchor reference point.
+    const Vector2 reference{anchorLo.x + (anchorHi.x - anchorLo.x) * pivot.x,
+                            anchorLo.y + (anchorHi.y - anchorLo.y) * pivot.y};
+    const Vector2 pivotPoint = reference + anchoredPosition;
+    return {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y, size.x, size.y};
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::ScaleFactor() const {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float logW = std::log2(w / referenceResolution.x);
+    const float logH = std::log2(h / referenceResolution.y);
+    const float m = Clamp01(matchWidthOrHeight);
+    return std::pow(2.0f, logW + (logH - logW) * m);
+}
+
+Rect Canvas::CanvasRectangle() const {
+    const float s = ScaleFactor();
+    return {0, 0, Screen::Width() / s, Screen::Height() / s};
+}
+
+}  // namespace ardeno

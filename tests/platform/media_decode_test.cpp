@@ -1,0 +1,248 @@
+// Tests of WAV and PNG decoding: sample formats converted to 16 bits, chunk walking, a PNG round
+// trip, and truncated, hostile or oversized files refused. Fixtures are built in memory here.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/audio_data.h"
+#include "platform/image_data.h"
+
+namespace ardeno {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void PutU16(Bytes& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(Bytes& out, uint32_t v) {
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+void PutChunk(Bytes& out, const char* id, const Bytes& body) {
+    out.insert(out.end(), id, id + 4);
+    PutU32(out, static_cast<uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() % 2 == 1) out.push_back(0);
+}
+
+struct WavSpec {
+    uint16_t tag = 1;
+    uint16_t channels = 1;
+    uint32_t rate = 22050;
+    uint16_t bits = 16;
+    Bytes data;
+    bool extensible = false;
+    bool junkChunkFirst = false;  // an unknown chunk of odd size before "fmt "
+};
+
+Bytes MakeWav(const WavSpec& spec) {
+    Bytes fmt;
+    PutU16(fmt, spec.extensible ? 0xFFFE : spec.tag);
+    PutU16(fmt, spec.channels);
+    PutU32(fmt, spec.rate);
+    PutU32(fmt, spec.rate * spec.channels * spec.bits / 8);
+    PutU16(fmt, spec.channels * spec.bits / 8);
+    PutU16(fmt, spec.bits);
+    if (spec.extensible) {
+        PutU16(fmt, 22);
+        PutU16(fmt, spec.bits);
+        PutU32(fmt, 0);
+        PutU16(fmt, spec.tag);
+        const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        fmt.insert(fmt.end(), guidTail, guidTail + 14);
+    }
+    Bytes chunks;
+    if (spec.junkChunkFirst) PutChunk(chunks, "LIST", {'a', 'b', 'c'});
+    PutChunk(chunks, "fmt ", fmt);
+    PutChunk(chunks, "data", spec.data);
+    Bytes wav = {'R', 'I', 'F', 'F'};
+    PutU32(wav, static_cast<uint32_t>(chunks.size() + 4));
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E'});
+    wav.insert(wav.end(), chunks.begin(), chunks.end());
+    return wav;
+}
+
+Bytes FloatBytes(std::initializer_list<float> values) {
+    Bytes out;
+    for (const float v : values) {
+        uint32_t raw;
+        std::memcpy(&raw, &v, sizeof raw);
+        PutU32(out, raw);
+    }
+    return out;
+}
+
+TEST(WavDecodeTest, ConvertsEverySampleFormatTo16Bits) {
+    struct Case {
+        const char* name;
+        WavSpec spec;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {"pcm16 mono", {.data = {0x00, 0x00, 0xFF, 0x7F, 0x00, 0x80, 0xD2, 0x04}}, {0, 32767, -32768, 1234}},
+        {"pcm8", {.bits = 8, .data = {0, 128, 255}}, {-32768, 0, 32512}},
+        {"pcm24",
+         {.bits = 24, .data = {0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x80, 0x00, 0x34, 0x12}},
+         {32767, -32768, 0x1234}},
+        {"pcm32", {.bits = 32, .data = {0, 0, 0xFF, 0x7F, 0, 0, 0, 0x80}}, {32767, -32768}},
+        {"float",
+         {.tag = 3, .bits = 32, .data = FloatBytes({0.0f, 1.0f, -1.0f, 2.0f, 0.5f})},
+         {0, 32767, -32767, 32767, 16384}},
+        {"extensible float",
+         {.tag = 3, .bits = 32, .data = FloatBytes({-0.5f}), .extensible = true},
+         {-16384}},
+        {"junk chunk of odd size first", {.data = {0x01, 0x00}, .junkChunkFirst = true}, {1}},
+        {"partial last frame dropped", {.channels = 2, .data = {1, 0, 2, 0, 3}}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto audio = DecodeWav(MakeWav(c.spec), &error);
+        ASSERT_TRUE(audio) << c.name << ": " << error;
+        EXPECT_EQ(audio->samples, c.expected) << c.name;
+        EXPECT_EQ(audio->sampleRate, 22050) << c.name;
+    }
+}
+
+TEST(WavDecodeTest, StereoKeepsFramesInterleavedAndTimesThem) {
+    Bytes data;
+    for (int frame = 0; frame < 44100; ++frame) {
+        PutU16(data, 100);
+        PutU16(data, static_cast<uint16_t>(-100));
+    }
+    std::string error;
+    const auto audio = DecodeWav(MakeWav({.channels = 2, .rate = 44100, .data = data}), &error);
+    ASSERT_TRUE(audio) << error;
+    EXPECT_EQ(audio->channels, 2);
+    ASSERT_EQ(audio->samples.size(), 88200u);
+    EXPECT_EQ(audio->samples[0], 100);
+    EXPECT_EQ(audio->samples[1], -100);
+    EXPECT_DOUBLE_EQ(audio->DurationSeconds(), 1.0);
+}
+
+TEST(WavDecodeTest, RefusesUnsupportedAndBrokenFiles) {
+    const Bytes good = MakeWav({.data = {1, 0, 2, 0}});
+    Bytes hugeChunk = good;
+    hugeChunk[40] = hugeChunk[41] = hugeChunk[42] = hugeChunk[43] = 0xFF;  // data size 4 GiB
+    Bytes noData = good;
+    std::memcpy(&noData[36], "junk", 4);
+    Bytes noFmt = good;
+    std::memcpy(&noFmt[12], "junk", 4);
+    Bytes tinyRiff = good;
+    tinyRiff[4] = 2;
+    tinyRiff[5] = tinyRiff[6] = tinyRiff[7] = 0;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, "not a RIFF/WAVE"},
+        {"garbage", Bytes(64, 0xAB), "not a RIFF/WAVE"},
+        {"chunk larger than file", hugeChunk, "past the end"},
+        {"no data chunk", noData, "no data chunk"},
+        {"no fmt chunk", noFmt, "no fmt chunk"},
+        {"riff size below header", tinyRiff, "RIFF size"},
+        {"12-bit", MakeWav({.bits = 12, .data = {0, 0}}), "sample size"},
+        {"64-bit float", MakeWav({.tag = 3, .bits = 64, .data = Bytes(8)}), "sample size"},
+        {"ADPCM", MakeWav({.tag = 2, .bits = 4, .data = {0, 0}}), "sample format"},
+        {"no channels", MakeWav({.channels = 0, .data = {0, 0}}), "channel"},
+        {"absurd channels", MakeWav({.channels = 1000, .data = {0, 0}}), "channel"},
+        {"rate zero", MakeWav({.rate = 0, .data = {0, 0}}), "sample rate"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeWav(c.bytes, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(WavDecodeTest, EveryTruncationIsRefused) {
+    const Bytes wav = MakeWav({.channels = 2, .bits = 24, .data = Bytes(60, 0x11), .junkChunkFirst = true});
+    ASSERT_TRUE(DecodeWav(wav, nullptr));
+    for (size_t length = 0; length < wav.size(); ++length) {
+        EXPECT_FALSE(DecodeWav(std::span(wav).first(length), nullptr)) << length;
+    }
+}
+
+ImageData MakeImage(int width, int height) {
+    ImageData image{width, height, {}};
+    for (int i = 0; i < width * height; ++i) {
+        image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i),
+                                             static_cast<uint8_t>(i * 11), static_cast<uint8_t>(i * 60)});
+    }
+    return image;
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// Rewrites the width in the IHDR chunk (which follows the signature) and its checksum.
+Bytes WithClaimedWidth(Bytes png, uint32_t width) {
+    for (int i = 0; i < 4; ++i) png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    const uint32_t crc = Crc32(&png[12], 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST(PngCodecTest, RoundTripKeepsEveryPixel) {
+    const ImageData image = MakeImage(5, 3);
+    Bytes png;
+    ASSERT_TRUE(EncodePng(image, &png));
+    std::string error;
+    const auto decoded = DecodePng(png, &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, 5);
+    EXPECT_EQ(decoded->height, 3);
+    EXPECT_EQ(decoded->rgba, image.rgba);
+}
+
+TEST(PngCodecTest, RefusesGarbageTruncationAndOversize) {
+    Bytes png;
+    ASSERT_TRUE(EncodePng(MakeImage(16, 16), &png));
+    const Bytes jpegStart = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0};
+    Bytes signatureOnly(png.begin(), png.begin() + 8);
+    Bytes corrupt = png;
+    for (size_t i = 40; i < corrupt.size() - 12; ++i) corrupt[i] ^= 0x5A;  // scramble the image data
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, "not a PNG"},
+        {"other format", jpegStart, "not a PNG"},
+        {"signature only", signatureOnly, "corrupt PNG"},
+        {"half a file", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)), "corrupt PNG"},
+        {"scrambled data", corrupt, "corrupt PNG"},
+        {"wider than the limit", WithClaimedWidth(png, kMaxImageSide + 1), "larger than 8192x8192"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodePng(c.bytes, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(PngCodecTest, EncodeRefusesInconsistentImages) {
+    Bytes out;
+    EXPECT_FALSE(EncodePng(ImageData{}, &out));
+    ImageData shortBuffer = MakeImage(4, 4);
+    shortBuffer.rgba.pop_back();
+    EXPECT_FALSE(EncodePng(shortBuffer, &out));
+    ImageData tooWide{kMaxImageSide + 1, 1, std::vector<uint8_t>((kMaxImageSide + 1) * 4)};
+    EXPECT_FALSE(EncodePng(tooWide, &out));
+}
+
+}  // namespace
+}  // namespace ardeno
