@@ -13,7 +13,7 @@ CarShape::CarShape(const CarSpec& s) : spec(s) {
     archRadius = s.wheelRadius + 0.045;
     zCowl = zFront - s.bonnetLength;
     zRoofFront = zCowl - s.windscreenRun;
-    double tailInset = s.deckLength > 0 ? s.deckLength : (s.style == BodyStyle::Hatchback ? 0.07 : 0.09);
+    double tailInset = s.deckLength > 0 ? s.deckLength : (s.style == BodyStyle::Hatchback ? 0.1 : 0.09);
     zRearGlassBase = zRear + tailInset;
     zRoofRear = zRearGlassBase + s.rearWindowRun;
     double frontDoor = s.doors >= 4 ? 0.4 * s.wheelbase : 0.5 * s.wheelbase;

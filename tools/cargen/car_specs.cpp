@@ -37,12 +37,13 @@ CarSpec Base(const char* model, BodyStyle style, double lengthMm, double widthMm
     c.interiorAccent = {0.35, 0.35, 0.37};
     switch (style) {
         case BodyStyle::Hatchback:
-            c.bonnetLength = 0.245 * c.length;
-            c.windscreenRun = 0.78;
-            c.rearWindowRun = 0.30;
-            c.beltHeight = 0.61 * c.height;
+            c.bonnetLength = 0.25 * c.length;
+            c.windscreenRun = 0.86;
+            c.rearWindowRun = 0.4;
+            c.beltHeight = 0.645 * c.height;
+            c.tailHeight = 0.03;
             c.noseHeight = 0.68;
-            c.roofDrop = 0.05;
+            c.roofDrop = 0.07;
             c.wheelRadius = 0.305;
             c.tyreWidth = 0.195;
             c.clearance = 0.14;
@@ -50,13 +51,13 @@ CarSpec Base(const char* model, BodyStyle style, double lengthMm, double widthMm
             break;
         case BodyStyle::Sedan:
             c.bonnetLength = 0.25 * c.length;
-            c.windscreenRun = 0.86;
+            c.windscreenRun = 0.9;
             c.rearWindowRun = 0.62;
             c.deckLength = 0.5;
-            c.beltHeight = 0.625 * c.height;
+            c.beltHeight = 0.65 * c.height;
             c.noseHeight = 0.66;
             c.tailHeight = 0.05;
-            c.roofDrop = 0.07;
+            c.roofDrop = 0.08;
             c.wheelRadius = 0.315;
             c.tyreWidth = 0.205;
             c.clearance = 0.13;
@@ -64,11 +65,11 @@ CarSpec Base(const char* model, BodyStyle style, double lengthMm, double widthMm
             break;
         case BodyStyle::Suv:
             c.bonnetLength = 0.255 * c.length;
-            c.windscreenRun = 0.70;
-            c.rearWindowRun = 0.18;
-            c.beltHeight = 0.59 * c.height;
+            c.windscreenRun = 0.76;
+            c.rearWindowRun = 0.24;
+            c.beltHeight = 0.62 * c.height;
             c.noseHeight = 0.84;
-            c.roofDrop = 0.03;
+            c.roofDrop = 0.05;
             c.tumblehome = 0.22;
             c.wheelRadius = 0.355;
             c.tyreWidth = 0.225;
@@ -85,7 +86,7 @@ CarSpec Base(const char* model, BodyStyle style, double lengthMm, double widthMm
             c.bonnetLength = 0.185 * c.length;
             c.windscreenRun = 1.0;
             c.rearWindowRun = 0.13;
-            c.beltHeight = 0.55 * c.height;
+            c.beltHeight = 0.575 * c.height;
             c.beltRise = 0.015;
             c.noseHeight = 0.76;
             c.roofDrop = 0.02;
@@ -101,7 +102,7 @@ CarSpec Base(const char* model, BodyStyle style, double lengthMm, double widthMm
             c.bonnetLength = 0.275 * c.length;
             c.windscreenRun = 0.95;
             c.rearWindowRun = 0.62;
-            c.beltHeight = 0.645 * c.height;
+            c.beltHeight = 0.665 * c.height;
             c.beltRise = 0.05;
             c.noseHeight = 0.58;
             c.roofDrop = 0.09;

@@ -49,7 +49,7 @@ std::vector<double> Samples(double z0, double z1, double step, std::vector<doubl
 
 std::vector<Station> ShellStations(const CarShape& s) {
     std::vector<double> extra = {s.zCowl, s.zRearGlassBase};
-    for (double e = 0.03; e < 0.5; e += 0.06) {
+    for (double e = 0.03; e < 0.45; e += 0.08) {
         extra.push_back(s.zFront - e);
         extra.push_back(s.zRear + e);
     }
@@ -58,7 +58,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
             extra.push_back(za - s.archRadius - 0.07);
             extra.push_back(za + s.archRadius + 0.07);
         }
-    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.12, extra);
+    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.15, extra);
     std::vector<Station> st;
     auto nearArch = [&](double z) {
         for (double za : {s.zFrontAxle, s.zRearAxle})
@@ -71,7 +71,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
         double zLo = za - s.archRadius, zHi = za + s.archRadius;
         st.push_back({zLo, s.ShellBottom(zLo), true, zLo});
         st.push_back({zLo, s.spec.wheelRadius, true, zLo + 1e-6});
-        const int n = 12;
+        const int n = 10;
         for (int k = n - 1; k >= 1; --k) {
             double z = za + s.archRadius * std::cos(M_PI * k / n);
             st.push_back({z, s.ArchCurve(z), false, z});
@@ -97,7 +97,7 @@ void BuildShell(const CarShape& s, HalfCar& car) {
         grid.creaseRow.push_back(station.crease);
     }
     grid.creasePoint.assign(kShellPointCount, false);
-    for (int p : {kWellInnerBottom, kWellInnerTop, kSillEdge, kSillRound, kBumperLine, kBelt})
+    for (int p : {kSillRound, kBumperLine, kBelt})
         grid.creasePoint[p] = true;
     auto route = [&](int si, int p) {
         double zMid = (st[si].z + st[si + 1].z) / 2;
@@ -135,10 +135,18 @@ void ShellPatch(const CarShape& s, Mesh& m, double z0, double z1, const std::fun
             ids[i][j] = m.AddVertex(s.ShellPointAt(z, t) + n * lift, n);
         }
     }
+    // Walking z downwards mirrors the parameter grid; keep the faces outward either way.
+    bool flip = z1 < z0;
     for (int i = 0; i < nz; ++i)
         for (int j = 0; j < nt; ++j) {
-            m.AddTriangle(ids[i][j], ids[i][j + 1], ids[i + 1][j]);
-            m.AddTriangle(ids[i + 1][j], ids[i][j + 1], ids[i + 1][j + 1]);
+            uint32_t a = ids[i][j], b = ids[i][j + 1], c = ids[i + 1][j], d = ids[i + 1][j + 1];
+            if (flip) {
+                m.AddTriangle(a, c, b);
+                m.AddTriangle(c, d, b);
+            } else {
+                m.AddTriangle(a, b, c);
+                m.AddTriangle(c, b, d);
+            }
         }
 }
 
@@ -179,6 +187,30 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
         }
     };
     EmitLoft(grid, route, car.Targets());
+
+    // Dark inner lining so the glass shows a cabin rather than the inside of the shell.
+    LoftGrid lining;
+    for (double z : zs) {
+        auto sec = s.GlassSection(z);
+        std::vector<Vec3> row;
+        double yFloor = sec[kGhBase].y + 0.022;
+        row.push_back({0, yFloor, z});
+        row.push_back({sec[kGhBase].x - 0.02, yFloor, z});
+        for (int p = kGhSeal; p <= kGhTop; ++p) {
+            Vec3 q = sec[p];
+            double inset = std::min(0.025, 0.3 * (q.y - sec[kGhBase].y));
+            row.push_back({std::max(0.0, q.x - 0.02 - inset), q.y - inset, z});
+        }
+        row.back().x = 0;
+        lining.rows.push_back(row);
+    }
+    EmitLoft(lining, [](int, int) { return int(kTrim); }, car.Targets(), true);
+    // Seat-back silhouettes behind the glass: front seats and the rear bench.
+    double seatX = 0.5 * (s.HalfWidth(s.zBPillar) - s.shoulderInset);
+    for (double zSeat : {s.zBPillar - 0.05, s.zRearAxle + 0.3}) {
+        double yb = s.ShellTop(zSeat);
+        AddOrientedBox(car.mesh[kTrim], {seatX, yb + 0.14, zSeat}, {0.2, 0, 0}, {0, 0.2, -0.04}, {0, 0.02, 0.06});
+    }
 
     if (s.spec.twoTone) {
         LoftGrid roof;
@@ -325,10 +357,10 @@ void BuildSideDetails(const CarShape& s, HalfCar& car) {
     double zm = s.zCowl - 0.28 * (s.zCowl - s.zRoofFront) - 0.06;
     double yb = s.ShellTop(zm), wb = s.HalfWidth(zm) - s.shoulderInset;
     AddBox(car.mesh[kTrim], {wb - 0.02, yb, zm - 0.04}, {wb + 0.06, yb + 0.06, zm + 0.05});
-    Vec3 centre{wb + 0.14, yb + 0.1, zm};
-    AddOrientedBox(car.mesh[kBody], centre, {0.085, 0, 0.012}, {0, 0.065, 0}, {-0.01, 0, 0.06});
-    car.mesh[kGlass].AddFlatQuad(centre + Vec3{-0.07, -0.05, -0.065}, centre + Vec3{-0.07, 0.05, -0.065},
-                                 centre + Vec3{0.072, 0.05, -0.069}, centre + Vec3{0.072, -0.05, -0.069});
+    Vec3 centre{wb + 0.11, yb + 0.09, zm};
+    AddOrientedBox(car.mesh[kBody], centre, {0.07, 0, 0.012}, {0, 0.05, 0}, {-0.01, 0, 0.05});
+    car.mesh[kGlass].AddFlatQuad(centre + Vec3{-0.055, -0.04, -0.055}, centre + Vec3{-0.055, 0.04, -0.055},
+                                 centre + Vec3{0.058, 0.04, -0.059}, centre + Vec3{0.058, -0.04, -0.059});
     // Side repeater-free sill highlight for the sporty cars.
     if (c.style == BodyStyle::Sports)
         ShellPatch(
@@ -340,13 +372,13 @@ void BuildRoofDetails(const CarShape& s, HalfCar& car) {
     const CarSpec& c = s.spec;
     if (c.spoiler) {
         auto sec = s.GlassSection(s.zRoofRear);
-        double len = c.style == BodyStyle::Sports ? 0.2 : 0.12;
+        double len = c.style == BodyStyle::Sports ? 0.14 : 0.07;
         double y = sec[kGhTop].y;
         double half = sec[kGhRail].x - 0.01;
         Mesh& m = car.mesh[c.style == BodyStyle::Sports ? kTrim : kBody];
         Vec3 a0{0, y - 0.012, s.zRoofRear + 0.06}, a1{half, y - 0.02, s.zRoofRear + 0.06};
         Vec3 b0{0, y - 0.03, s.zRoofRear - len}, b1{half, y - 0.035, s.zRoofRear - len};
-        Vec3 up{0, 0.022, 0};
+        Vec3 up{0, 0.016, 0};
         m.AddFlatQuad(a0 + up, a1 + up, b1 + up, b0 + up);    // top
         m.AddFlatQuad(b0, b1, a1, a0);                        // underside
         m.AddFlatQuad(b0 + up, b1 + up, b1, b0);              // trailing edge
@@ -358,7 +390,7 @@ void BuildRoofDetails(const CarShape& s, HalfCar& car) {
     if (c.roofRails) {
         Mesh& rail = car.mesh[c.model == "DorviPrestige" ? kChrome : kTrim];
         double z0 = s.zRoofRear + 0.12, z1 = s.zRoofFront - 0.1;
-        const int n = 8;
+        const int n = 4;
         for (int i = 0; i < n; ++i) {
             double za = Lerp(z0, z1, double(i) / n), zb = Lerp(z0, z1, double(i + 1) / n);
             auto sa = s.GlassSection(za), sb = s.GlassSection(zb);

@@ -105,9 +105,9 @@ int Check(const Options& o) {
 }
 
 Camera ThreeQuarter(const CarSpec& c, bool front) {
-    double d = c.length * 1.55;
+    double d = c.length * 1.8;
     Vec3 dir = Normalize({0.78, 0.36, front ? 0.95 : -0.95});
-    return {dir * d + Vec3{0, 0.55, 0}, {0, 0.55, 0}, 30};
+    return {dir * d + Vec3{0, 0.62, 0}, {0, 0.62, 0}, 30};
 }
 
 int Preview(const Options& o) {
@@ -133,12 +133,15 @@ int Preview(const Options& o) {
         if (o.interior) {
             Model cab = BuildInterior(c);
             Vec3 eye = cab.markers.empty() ? Vec3{} : cab.markers[0].position;
-            const int tw = 420, th = 420;
-            sheet = Image(tw * 3, th * 2);
-            Vec3 dirs[6] = {{0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0.001}, {0, -1, 0.001}};
+            // Top row: a continuous 360-degree strip (driver's left, ahead, right, behind); bottom row:
+            // up, down, and a wider look ahead.
+            const int tw = 400, th = 400;
+            sheet = Image(tw * 4, th * 2);
+            Vec3 dirs[7] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0.001}, {0, -1, 0.001}, {0, -0.15, 1}};
             for (int i = 0; i < 6; ++i)
-                Blit(sheet, Render(cab, {eye, eye + dirs[i], 90}, tw, th, Backdrop::CabinHoleFinder), (i % 3) * tw,
-                     (i / 3) * th);
+                Blit(sheet, Render(cab, {eye, eye + dirs[i], 90}, tw, th, Backdrop::CabinHoleFinder), (i % 4) * tw,
+                     (i / 4) * th);
+            Blit(sheet, Render(cab, {eye, eye + dirs[6], 110}, tw * 2, th, Backdrop::CabinHoleFinder), 2 * tw, th);
         } else {
             Model ext = BuildExterior(c);
             const int tw = 640, th = 400;

@@ -145,7 +145,7 @@ Image Render(const Model& model, const Camera& cam, int width, int height, Backd
         for (const Part& part : model.parts)
             for (const Primitive& prim : part.primitives) {
                 const Material* mat = model.FindMaterial(prim.material);
-                Material fallback{"?", {1, 0, 1}};
+                Material fallback{"?", {1, 0, 1}, 1.0, 0.0, 0.5, {}};
                 if (!mat) mat = &fallback;
                 bool blended = mat->alpha < 1;
                 if (blended != (pass == 1)) continue;
@@ -159,10 +159,12 @@ Image Render(const Model& model, const Camera& cam, int width, int height, Backd
                     Vec3 pa = m.positions[m.indices[i]], pb = m.positions[m.indices[i + 1]], pc = m.positions[m.indices[i + 2]];
                     bool facing = Dot(Cross(pb - pa, pc - pa), cam.eye - pa) > 0;
                     if (!facing) {
-                        if (blended) continue;
+                        // Outside, back faces are culled as the renderer does (a wrong winding shows
+                        // as a hole); inside a cabin, a back face seen from the eye is flagged.
+                        if (blended || backdrop == Backdrop::Studio) continue;
                         a.colour = b.colour = c.colour = {1, 0, 1};
                     }
-                    r.Triangle(a, b, c, blended ? std::max(0.25, mat->alpha) : 1.0);
+                    r.Triangle(a, b, c, blended ? std::max(0.35, mat->alpha) : 1.0);
                 }
             }
 

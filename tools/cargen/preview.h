@@ -1,7 +1,7 @@
 // Offline preview of generated models: a small software z-buffer rasteriser with simple
-// lighting, used by `ardeno-cargen --preview` to eyeball shapes and catch holes. Back faces of
-// opaque parts are drawn magenta and empty background inside a cabin bright green, so winding
-// errors and gaps stand out. Never touches the GLB files.
+// lighting, used by `ardeno-cargen --preview` to eyeball shapes and catch holes. Back faces are
+// culled outside (a wrong winding shows as a hole); inside a cabin they are drawn magenta on a
+// bright green background, so winding errors and gaps stand out. Never touches the GLB files.
 #pragma once
 
 #include "model.h"

@@ -5,7 +5,7 @@ namespace ardeno::cargen {
 
 void AddWheel(const WheelMeshes& out, Vec3 c, double r, double width, double rimRatio, int spokes) {
     const Vec3 axis{1, 0, 0};
-    const int segments = 22;
+    const int segments = 20;
     double hw = width / 2;
     double rr = r * rimRatio;
     // Tyre: inner sidewall up, tread across, outer sidewall down, bead tucked in.
