@@ -139,7 +139,9 @@ double CarShape::RoofY(double z) const {
 }
 
 double CarShape::GlassTop(double z) const {
-    auto bow = [](double y0, double y1, double u, double k) { return y0 + (y1 - y0) * (u * (1 + k) - k * u * u); };
+    auto bow = [](double y0, double y1, double u, double k) {
+        return y0 + (y1 - y0) * (u * (1 + k) - k * u * u);
+    };
     if (z >= zRoofFront) {
         double u = Clamp01((zCowl - z) / (zCowl - zRoofFront));
         return bow(ShellTop(zCowl), RoofY(zRoofFront), u, 0.3);

@@ -40,7 +40,7 @@ public:
     // Stations along z (the car faces +z), metres.
     double zFront, zRear, zFrontAxle, zRearAxle, archRadius;
     double zCowl, zRoofFront, zRoofRear, zRearGlassBase, zBPillar, zDoorFront, zRearDoorEnd;
-    double roofTop;      // height of the roof centre at its peak
+    double roofTop;  // height of the roof centre at its peak
     double shoulderInset;
 
     double HalfWidth(double z) const;

@@ -6,11 +6,16 @@ namespace ardeno::cargen {
 
 const char* StyleName(BodyStyle style) {
     switch (style) {
-        case BodyStyle::Hatchback: return "hatchback";
-        case BodyStyle::Sedan: return "sedan";
-        case BodyStyle::Suv: return "suv";
-        case BodyStyle::Mpv: return "mpv";
-        case BodyStyle::Sports: return "sports";
+        case BodyStyle::Hatchback:
+            return "hatchback";
+        case BodyStyle::Sedan:
+            return "sedan";
+        case BodyStyle::Suv:
+            return "suv";
+        case BodyStyle::Mpv:
+            return "mpv";
+        case BodyStyle::Sports:
+            return "sports";
     }
     return "hatchback";
 }

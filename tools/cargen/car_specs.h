@@ -24,28 +24,28 @@ struct CarSpec {
     bool twoTone = false;
 
     // Shape knobs (metres unless noted).
-    double frontOverhang = 0.8;   // front end to front axle
-    double bonnetLength = 1.0;    // front end to windscreen base
-    double windscreenRun = 0.8;   // horizontal run of the windscreen
-    double rearWindowRun = 0.3;   // horizontal run of the rear window / tailgate glass
-    double deckLength = 0.0;      // sedan boot deck behind the rear window (0: hatch or estate)
-    double beltHeight = 0.9;      // waistline at the windscreen base
-    double beltRise = 0.03;       // waistline rise towards the rear (wedge)
-    double noseHeight = 0.68;     // top of the front face
-    double tailHeight = 0.0;      // drop of the tail below the waist at the very rear
-    double roofDrop = 0.04;       // roof fall from its peak to its rear edge
-    double tumblehome = 0.28;     // inward lean of the side glass (dx per dy)
+    double frontOverhang = 0.8;  // front end to front axle
+    double bonnetLength = 1.0;   // front end to windscreen base
+    double windscreenRun = 0.8;  // horizontal run of the windscreen
+    double rearWindowRun = 0.3;  // horizontal run of the rear window / tailgate glass
+    double deckLength = 0.0;     // sedan boot deck behind the rear window (0: hatch or estate)
+    double beltHeight = 0.9;     // waistline at the windscreen base
+    double beltRise = 0.03;      // waistline rise towards the rear (wedge)
+    double noseHeight = 0.68;    // top of the front face
+    double tailHeight = 0.0;     // drop of the tail below the waist at the very rear
+    double roofDrop = 0.04;      // roof fall from its peak to its rear edge
+    double tumblehome = 0.28;    // inward lean of the side glass (dx per dy)
     double wheelRadius = 0.31;
     double tyreWidth = 0.2;
     double clearance = 0.15;
-    double cornerFront = 0.28;    // plan-view inset of the front corners
+    double cornerFront = 0.28;  // plan-view inset of the front corners
     double cornerRear = 0.2;
     int spokes = 5;
-    int doors = 4;                // 2 or 4 side doors
-    int grille = 0;               // 0 slot, 1 trapezoid, 2 tall premium, 3 wide sports mesh
+    int doors = 4;   // 2 or 4 side doors
+    int grille = 0;  // 0 slot, 1 trapezoid, 2 tall premium, 3 wide sports mesh
     bool roofRails = false;
     bool spoiler = false;
-    bool archCladding = false;    // black plastic around the wheel arches
+    bool archCladding = false;  // black plastic around the wheel arches
     bool twinExhaust = false;
 
     Colour paint;

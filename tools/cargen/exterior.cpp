@@ -97,8 +97,7 @@ void BuildShell(const CarShape& s, HalfCar& car) {
         grid.creaseRow.push_back(station.crease);
     }
     grid.creasePoint.assign(kShellPointCount, false);
-    for (int p : {kSillRound, kBumperLine, kBelt})
-        grid.creasePoint[p] = true;
+    for (int p : {kSillRound, kBumperLine, kBelt}) grid.creasePoint[p] = true;
     auto route = [&](int si, int p) {
         double zMid = (st[si].z + st[si + 1].z) / 2;
         if (p < kBumperLine) return int(kTrim);
@@ -160,10 +159,10 @@ void EndFacePolygon(Mesh& m, const std::vector<std::pair<double, double>>& xy, d
 
 void BuildGlasshouse(const CarShape& s, HalfCar& car) {
     double ws = s.zCowl - s.zRoofFront;
-    std::vector<double> extra = {s.zRoofFront,        s.zRoofRear,           s.zCowl - 0.3 * ws,
-                                 s.zBPillar + 0.015,  s.zBPillar - 0.075,    s.zRearAxle + 0.12,
-                                 s.zRearAxle + 0.04,  s.zRearGlassBase + 0.24, s.zRoofRear - 0.1,
-                                 s.zRearAxle + 0.02,  s.zRearAxle + 0.2};
+    std::vector<double> extra = {
+        s.zRoofFront,       s.zRoofRear,        s.zCowl - 0.3 * ws, s.zBPillar + 0.015,
+        s.zBPillar - 0.075, s.zRearAxle + 0.12, s.zRearAxle + 0.04, s.zRearGlassBase + 0.24,
+        s.zRoofRear - 0.1,  s.zRearAxle + 0.02, s.zRearAxle + 0.2};
     std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, 0.09, extra);
     LoftGrid grid;
     for (double z : zs) {
@@ -174,16 +173,22 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
     auto route = [&](int si, int p) {
         double zMid = (zs[si] + zs[si + 1]) / 2;
         switch (p) {
-            case kGhBase: return int(kTrim);
+            case kGhBase:
+                return int(kTrim);
             case kGhSeal:
                 switch (s.SideZoneAt(zMid)) {
-                    case SideZone::Glass: return int(kGlass);
-                    case SideZone::BlackPillar: return int(kTrim);
-                    case SideZone::PaintedPillar: return int(kBody);
+                    case SideZone::Glass:
+                        return int(kGlass);
+                    case SideZone::BlackPillar:
+                        return int(kTrim);
+                    case SideZone::PaintedPillar:
+                        return int(kBody);
                 }
                 return int(kGlass);
-            case kGhRail: return int(kBody);
-            default: return s.InRoofPanel(zMid) ? int(kBody) : int(kGlass);
+            case kGhRail:
+                return int(kBody);
+            default:
+                return s.InRoofPanel(zMid) ? int(kBody) : int(kGlass);
         }
     };
     EmitLoft(grid, route, car.Targets());
@@ -204,12 +209,14 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
         row.back().x = 0;
         lining.rows.push_back(row);
     }
-    EmitLoft(lining, [](int, int) { return int(kTrim); }, car.Targets(), true);
+    EmitLoft(
+        lining, [](int, int) { return int(kTrim); }, car.Targets(), true);
     // Seat-back silhouettes behind the glass: front seats and the rear bench.
     double seatX = 0.5 * (s.HalfWidth(s.zBPillar) - s.shoulderInset);
     for (double zSeat : {s.zBPillar - 0.05, s.zRearAxle + 0.3}) {
         double yb = s.ShellTop(zSeat);
-        AddOrientedBox(car.mesh[kTrim], {seatX, yb + 0.14, zSeat}, {0.2, 0, 0}, {0, 0.2, -0.04}, {0, 0.02, 0.06});
+        AddOrientedBox(car.mesh[kTrim], {seatX, yb + 0.14, zSeat}, {0.2, 0, 0}, {0, 0.2, -0.04},
+                       {0, 0.02, 0.06});
     }
 
     if (s.spec.twoTone) {
@@ -223,7 +230,8 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
             roof.rows.push_back(row);
         }
         roof.creasePoint = {false, true, false};
-        EmitLoft(roof, [](int, int) { return int(kRoofPanel); }, car.Targets());
+        EmitLoft(
+            roof, [](int, int) { return int(kRoofPanel); }, car.Targets());
     }
 }
 
@@ -238,12 +246,13 @@ void BuildLights(const CarShape& s, HalfCar& car) {
     ShellPatch(
         s, car.mesh[kLightFront], zf, zf - wrap,
         [&](double u) { return s.ShellTAtY(Lerp(zf, zf - wrap, u), headLo(Lerp(zf, zf - wrap, u), u)); },
-        [&](double u) { return s.ShellTAtY(Lerp(zf, zf - wrap, u), headHi(Lerp(zf, zf - wrap, u))); }, 5, 3, 0.004);
+        [&](double u) { return s.ShellTAtY(Lerp(zf, zf - wrap, u), headHi(Lerp(zf, zf - wrap, u))); }, 5, 3,
+        0.004);
     double yLo = headLo(zf, 0), yHi = headHi(zf);
     double xOutLo = s.SectionXAtY(zf, yLo) - 0.002, xOutHi = s.SectionXAtY(zf, yHi) - 0.002;
     double xIn = 0.5 * s.HalfWidth(zf);
-    EndFacePolygon(car.mesh[kLightFront], {{xIn, yLo + 0.02}, {xOutLo, yLo}, {xOutHi, yHi}, {xIn + 0.04, yHi}},
-                   zf + 0.004, true);
+    EndFacePolygon(car.mesh[kLightFront],
+                   {{xIn, yLo + 0.02}, {xOutLo, yLo}, {xOutHi, yHi}, {xIn + 0.04, yHi}}, zf + 0.004, true);
 
     // Tail lights: across the rear corners, just under the waist (or the boot lid).
     double zr = s.zRear, tailWrap = 0.2;
@@ -255,14 +264,17 @@ void BuildLights(const CarShape& s, HalfCar& car) {
         [&](double u) { return s.ShellTAtY(zr + tailWrap * u, tailLo(zr + tailWrap * u) + 0.05 * u); },
         [&](double u) { return s.ShellTAtY(zr + tailWrap * u, tailHi(zr + tailWrap * u)); }, 4, 3, 0.004);
     double tLo = tailLo(zr), tHi = tailHi(zr);
-    double xTailIn = c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan ? 0.08 : 0.45 * s.HalfWidth(zr);
+    double xTailIn =
+        c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan ? 0.08 : 0.45 * s.HalfWidth(zr);
     EndFacePolygon(car.mesh[kLightRear],
-                   {{xTailIn, tLo + 0.05}, {s.SectionXAtY(zr, tLo) - 0.002, tLo}, {s.SectionXAtY(zr, tHi) - 0.002, tHi},
+                   {{xTailIn, tLo + 0.05},
+                    {s.SectionXAtY(zr, tLo) - 0.002, tLo},
+                    {s.SectionXAtY(zr, tHi) - 0.002, tHi},
                     {xTailIn, tHi}},
                    zr - 0.004, false);
     if (c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan)
-        EndFacePolygon(car.mesh[kLightRear], {{0, tHi - 0.03}, {xTailIn, tHi - 0.03}, {xTailIn, tHi}, {0, tHi}},
-                       zr - 0.004, false);
+        EndFacePolygon(car.mesh[kLightRear],
+                       {{0, tHi - 0.03}, {xTailIn, tHi - 0.03}, {xTailIn, tHi}, {0, tHi}}, zr - 0.004, false);
 }
 
 void BuildFrontDetails(const CarShape& s, HalfCar& car) {
@@ -274,35 +286,58 @@ void BuildFrontDetails(const CarShape& s, HalfCar& car) {
     double zg = zf + 0.004, zc = zf + 0.008;
     switch (c.grille) {
         case 0:  // slim slot between the headlights
-            EndFacePolygon(trim, {{0, top - 0.13}, {0.42 * half, top - 0.12}, {0.46 * half, top - 0.05}, {0, top - 0.045}},
-                           zg, true);
-            EndFacePolygon(chrome, {{0, top - 0.095}, {0.43 * half, top - 0.09}, {0.44 * half, top - 0.08}, {0, top - 0.085}},
-                           zc, true);
+            EndFacePolygon(
+                trim,
+                {{0, top - 0.13}, {0.42 * half, top - 0.12}, {0.46 * half, top - 0.05}, {0, top - 0.045}}, zg,
+                true);
+            EndFacePolygon(
+                chrome,
+                {{0, top - 0.095}, {0.43 * half, top - 0.09}, {0.44 * half, top - 0.08}, {0, top - 0.085}},
+                zc, true);
             break;
         case 1:  // trapezoid
-            EndFacePolygon(trim, {{0, bottom + 0.2}, {0.3 * half, bottom + 0.2}, {0.4 * half, top - 0.05}, {0, top - 0.05}},
-                           zg, true);
-            EndFacePolygon(chrome, {{0, top - 0.065}, {0.39 * half, top - 0.065}, {0.4 * half, top - 0.05}, {0, top - 0.05}},
-                           zc, true);
+            EndFacePolygon(
+                trim,
+                {{0, bottom + 0.2}, {0.3 * half, bottom + 0.2}, {0.4 * half, top - 0.05}, {0, top - 0.05}},
+                zg, true);
+            EndFacePolygon(
+                chrome,
+                {{0, top - 0.065}, {0.39 * half, top - 0.065}, {0.4 * half, top - 0.05}, {0, top - 0.05}}, zc,
+                true);
             break;
         case 2:  // tall premium grille with chrome bars
-            EndFacePolygon(trim, {{0, bottom + 0.16}, {0.4 * half, bottom + 0.16}, {0.42 * half, top - 0.04}, {0, top - 0.04}},
-                           zg, true);
+            EndFacePolygon(
+                trim,
+                {{0, bottom + 0.16}, {0.4 * half, bottom + 0.16}, {0.42 * half, top - 0.04}, {0, top - 0.04}},
+                zg, true);
             for (int i = 0; i < 4; ++i) {
                 double y = Lerp(bottom + 0.2, top - 0.07, i / 3.0);
-                EndFacePolygon(chrome, {{0, y}, {0.41 * half, y}, {0.41 * half, y + 0.014}, {0, y + 0.014}}, zc, true);
+                EndFacePolygon(chrome, {{0, y}, {0.41 * half, y}, {0.41 * half, y + 0.014}, {0, y + 0.014}},
+                               zc, true);
             }
-            EndFacePolygon(chrome, {{0.4 * half, bottom + 0.16}, {0.43 * half, bottom + 0.16}, {0.45 * half, top - 0.04},
-                                    {0.42 * half, top - 0.04}},
+            EndFacePolygon(chrome,
+                           {{0.4 * half, bottom + 0.16},
+                            {0.43 * half, bottom + 0.16},
+                            {0.45 * half, top - 0.04},
+                            {0.42 * half, top - 0.04}},
                            zc, true);
             break;
         default:  // sports: wide lower intake and a thin upper slot
-            EndFacePolygon(trim, {{0, bottom + 0.03}, {0.7 * half, bottom + 0.03}, {0.62 * half, bottom + 0.21}, {0, bottom + 0.21}},
+            EndFacePolygon(trim,
+                           {{0, bottom + 0.03},
+                            {0.7 * half, bottom + 0.03},
+                            {0.62 * half, bottom + 0.21},
+                            {0, bottom + 0.21}},
                            zg, true);
-            EndFacePolygon(trim, {{0, top - 0.09}, {0.36 * half, top - 0.08}, {0.38 * half, top - 0.05}, {0, top - 0.05}},
-                           zg, true);
-            EndFacePolygon(chrome, {{0, bottom + 0.03}, {0.7 * half, bottom + 0.03}, {0.69 * half, bottom + 0.045},
-                                    {0, bottom + 0.045}},
+            EndFacePolygon(
+                trim,
+                {{0, top - 0.09}, {0.36 * half, top - 0.08}, {0.38 * half, top - 0.05}, {0, top - 0.05}}, zg,
+                true);
+            EndFacePolygon(chrome,
+                           {{0, bottom + 0.03},
+                            {0.7 * half, bottom + 0.03},
+                            {0.69 * half, bottom + 0.045},
+                            {0, bottom + 0.045}},
                            zc, true);
             break;
     }
@@ -320,7 +355,8 @@ void BuildRearDetails(const CarShape& s, HalfCar& car) {
     const CarSpec& c = s.spec;
     double zr = s.zRear, bottom = s.ShellBottom(zr), top = s.ShellTop(zr);
     // Number plate recess and badge.
-    EndFacePolygon(car.mesh[kTrim], {{0, bottom + 0.26}, {0.26, bottom + 0.26}, {0.26, bottom + 0.38}, {0, bottom + 0.38}},
+    EndFacePolygon(car.mesh[kTrim],
+                   {{0, bottom + 0.26}, {0.26, bottom + 0.26}, {0.26, bottom + 0.38}, {0, bottom + 0.38}},
                    zr - 0.003, false);
     std::vector<std::pair<double, double>> badge;
     for (int i = 0; i <= 4; ++i) {
@@ -365,7 +401,8 @@ void BuildSideDetails(const CarShape& s, HalfCar& car) {
     if (c.style == BodyStyle::Sports)
         ShellPatch(
             s, car.mesh[kChrome], s.zRearAxle + s.archRadius + 0.1, s.zFrontAxle - s.archRadius - 0.1,
-            [](double) { return double(kSillRound) + 0.55; }, [](double) { return double(kSillRound) + 0.7; }, 2, 1, 0.002);
+            [](double) { return double(kSillRound) + 0.55; }, [](double) { return double(kSillRound) + 0.7; },
+            2, 1, 0.002);
 }
 
 void BuildRoofDetails(const CarShape& s, HalfCar& car) {
@@ -379,13 +416,14 @@ void BuildRoofDetails(const CarShape& s, HalfCar& car) {
         Vec3 a0{0, y - 0.012, s.zRoofRear + 0.06}, a1{half, y - 0.02, s.zRoofRear + 0.06};
         Vec3 b0{0, y - 0.03, s.zRoofRear - len}, b1{half, y - 0.035, s.zRoofRear - len};
         Vec3 up{0, 0.016, 0};
-        m.AddFlatQuad(a0 + up, a1 + up, b1 + up, b0 + up);    // top
-        m.AddFlatQuad(b0, b1, a1, a0);                        // underside
-        m.AddFlatQuad(b0 + up, b1 + up, b1, b0);              // trailing edge
-        m.AddFlatQuad(a1, b1, b1 + up, a1 + up);              // tip
+        m.AddFlatQuad(a0 + up, a1 + up, b1 + up, b0 + up);  // top
+        m.AddFlatQuad(b0, b1, a1, a0);                      // underside
+        m.AddFlatQuad(b0 + up, b1 + up, b1, b0);            // trailing edge
+        m.AddFlatQuad(a1, b1, b1 + up, a1 + up);            // tip
         if (c.style == BodyStyle::Sports)
-            AddOrientedBox(car.mesh[kLightRear], Vec3{0, y - 0.025, s.zRoofRear - len + 0.002} + Vec3{0, 0.011, 0},
-                           {0.12, 0, 0}, {0, 0.006, 0}, {0, 0, 0.003});
+            AddOrientedBox(car.mesh[kLightRear],
+                           Vec3{0, y - 0.025, s.zRoofRear - len + 0.002} + Vec3{0, 0.011, 0}, {0.12, 0, 0},
+                           {0, 0.006, 0}, {0, 0, 0.003});
     }
     if (c.roofRails) {
         Mesh& rail = car.mesh[c.model == "DorviPrestige" ? kChrome : kTrim];
@@ -397,7 +435,8 @@ void BuildRoofDetails(const CarShape& s, HalfCar& car) {
             Vec3 pa{sa[kGhRoofEdge].x - 0.02, sa[kGhRoofEdge].y + 0.04, za};
             Vec3 pb{sb[kGhRoofEdge].x - 0.02, sb[kGhRoofEdge].y + 0.04, zb};
             Vec3 mid = (pa + pb) * 0.5, d = (pb - pa) * 0.5;
-            AddOrientedBox(rail, mid, {0.014, 0, 0}, Normalize(Cross(d, {1, 0, 0})) * -0.01, d + Normalize(d) * 0.004);
+            AddOrientedBox(rail, mid, {0.014, 0, 0}, Normalize(Cross(d, {1, 0, 0})) * -0.01,
+                           d + Normalize(d) * 0.004);
         }
         for (double zf : {z0 + 0.03, z1 - 0.03}) {
             auto sec = s.GlassSection(zf);
@@ -412,20 +451,21 @@ void BuildWheels(const CarShape& s, HalfCar& car) {
     double x = c.width / 2 - c.tyreWidth / 2 - 0.022;
     double rimRatio = c.style == BodyStyle::Sports ? 0.74 : (c.style == BodyStyle::Suv ? 0.66 : 0.68);
     for (double z : {s.zFrontAxle, s.zRearAxle})
-        AddWheel({&car.mesh[kTyre], &car.mesh[kChrome], &car.mesh[kTrim]}, {x, c.wheelRadius, z}, c.wheelRadius,
-                 c.tyreWidth, rimRatio, c.spokes);
+        AddWheel({&car.mesh[kTyre], &car.mesh[kChrome], &car.mesh[kTrim]}, {x, c.wheelRadius, z},
+                 c.wheelRadius, c.tyreWidth, rimRatio, c.spokes);
 }
 
 std::string Extras(const CarShape& s) {
     const CarSpec& c = s.spec;
     char buf[512];
-    std::snprintf(buf, sizeof(buf),
-                  "{\"model\":\"%s\",\"style\":\"%s\",\"length\":%.3f,\"width\":%.3f,\"height\":%.3f,"
-                  "\"wheelbase\":%.3f,\"twoTone\":%s,\"wheelRadius\":%.3f,\"frontAxleZ\":%.4f,\"rearAxleZ\":%.4f,"
-                  "\"wheelTrackHalf\":%.4f}",
-                  c.model.c_str(), StyleName(c.style), c.length, c.width, c.height, c.wheelbase,
-                  c.twoTone ? "true" : "false", c.wheelRadius, s.zFrontAxle, s.zRearAxle,
-                  c.width / 2 - c.tyreWidth / 2 - 0.022);
+    std::snprintf(
+        buf, sizeof(buf),
+        "{\"model\":\"%s\",\"style\":\"%s\",\"length\":%.3f,\"width\":%.3f,\"height\":%.3f,"
+        "\"wheelbase\":%.3f,\"twoTone\":%s,\"wheelRadius\":%.3f,\"frontAxleZ\":%.4f,\"rearAxleZ\":%.4f,"
+        "\"wheelTrackHalf\":%.4f}",
+        c.model.c_str(), StyleName(c.style), c.length, c.width, c.height, c.wheelbase,
+        c.twoTone ? "true" : "false", c.wheelRadius, s.zFrontAxle, s.zRearAxle,
+        c.width / 2 - c.tyreWidth / 2 - 0.022);
     return buf;
 }
 

@@ -43,7 +43,8 @@ public:
             return false;
         }
         if (report_.bytes > kMaxBytes)
-            Fail("file is " + std::to_string(report_.bytes) + " bytes, above the " + std::to_string(kMaxBytes) + " limit");
+            Fail("file is " + std::to_string(report_.bytes) + " bytes, above the " +
+                 std::to_string(kMaxBytes) + " limit");
         tinygltf::TinyGLTF loader;
         std::string err, warn;
         if (!loader.LoadBinaryFromFile(&model_, &err, &warn, path_)) {
@@ -90,7 +91,8 @@ public:
             Fail("node '" + name + "' has no mesh");
             return materials;
         }
-        if (!node->translation.empty() || !node->rotation.empty() || !node->scale.empty() || !node->matrix.empty())
+        if (!node->translation.empty() || !node->rotation.empty() || !node->scale.empty() ||
+            !node->matrix.empty())
             Fail("node '" + name + "' carries a transform; parts are expected in car coordinates");
         for (const tinygltf::Primitive& prim : model_.meshes[node->mesh].primitives) {
             if (prim.material < 0 || prim.material >= int(model_.materials.size())) {
@@ -98,7 +100,8 @@ public:
                 continue;
             }
             materials.insert(model_.materials[prim.material].name);
-            if (prim.mode != TINYGLTF_MODE_TRIANGLES) Fail("node '" + name + "' primitive is not a triangle list");
+            if (prim.mode != TINYGLTF_MODE_TRIANGLES)
+                Fail("node '" + name + "' primitive is not a triangle list");
             CheckGeometry(name, prim, bounds);
         }
         return materials;
@@ -127,7 +130,8 @@ private:
         const tinygltf::Accessor& pa = model_.accessors[pos->second];
         const tinygltf::Accessor& na = model_.accessors[nor->second];
         if (pa.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || pa.type != TINYGLTF_TYPE_VEC3 ||
-            na.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || na.type != TINYGLTF_TYPE_VEC3 || pa.count != na.count) {
+            na.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || na.type != TINYGLTF_TYPE_VEC3 ||
+            pa.count != na.count) {
             Fail("node '" + name + "' has malformed POSITION/NORMAL accessors");
             return;
         }
@@ -137,7 +141,7 @@ private:
         const tinygltf::Accessor& ia = model_.accessors[prim.indices];
         size_t isize = ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
                        : ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT ? 4
-                                                                                 : 0;
+                                                                                  : 0;
         const uint8_t* idx = isize ? Data(prim.indices, isize, icount, istride) : nullptr;
         if (!p || !n || !idx) {
             Fail("node '" + name + "' accessor points outside its buffer or has an odd index type");
@@ -183,7 +187,9 @@ private:
     std::map<std::string, const tinygltf::Node*> byName_;
 };
 
-bool Near(double actual, double expected, double tolerance) { return std::fabs(actual - expected) <= tolerance; }
+bool Near(double actual, double expected, double tolerance) {
+    return std::fabs(actual - expected) <= tolerance;
+}
 
 std::string Fmt(double v) {
     char buf[32];
@@ -197,10 +203,11 @@ CheckReport CheckExterior(const std::string& path, const CarSpec& spec) {
     CheckReport report;
     Checker c(path, report);
     if (!c.Load()) return report;
-    if (c.Root().name != spec.model) c.Fail("root node is '" + c.Root().name + "', expected '" + spec.model + "'");
+    if (c.Root().name != spec.model)
+        c.Fail("root node is '" + c.Root().name + "', expected '" + spec.model + "'");
     std::map<std::string, std::set<std::string>> expected = {
-        {"Body", {"BodyPaint"}},  {"Trim", {"Trim"}},  {"Chrome", {"Chrome"}},
-        {"Glass", {"Glass"}},     {"Tyres", {"Tyre"}}, {"Lights", {"LightFront", "LightRear"}},
+        {"Body", {"BodyPaint"}}, {"Trim", {"Trim"}},  {"Chrome", {"Chrome"}},
+        {"Glass", {"Glass"}},    {"Tyres", {"Tyre"}}, {"Lights", {"LightFront", "LightRear"}},
     };
     if (spec.twoTone) {
         expected["RoofA"] = {"RoofContrast"};
@@ -223,12 +230,15 @@ CheckReport CheckExterior(const std::string& path, const CarSpec& spec) {
         c.Fail("height " + Fmt(height) + " m, expected " + Fmt(spec.height));
     if (width < 0.98 * spec.width || width > 1.14 * spec.width)
         c.Fail("width " + Fmt(width) + " m (with mirrors), expected " + Fmt(spec.width) + " to +14%");
-    if (!Near(all.lo[1], 0, 0.01)) c.Fail("lowest point at y = " + Fmt(all.lo[1]) + ", expected on the ground");
+    if (!Near(all.lo[1], 0, 0.01))
+        c.Fail("lowest point at y = " + Fmt(all.lo[1]) + ", expected on the ground");
     if (!Near(all.lo[0] + all.hi[0], 0, 0.01) || !Near(all.lo[2] + all.hi[2], 0, 0.03))
         c.Fail("car is not centred on the origin");
     const tinygltf::Value& extras = c.Root().extras;
-    for (auto [key, value] : {std::pair<const char*, double>{"length", spec.length}, {"width", spec.width},
-                              {"height", spec.height}, {"wheelbase", spec.wheelbase}}) {
+    for (auto [key, value] : {std::pair<const char*, double>{"length", spec.length},
+                              {"width", spec.width},
+                              {"height", spec.height},
+                              {"wheelbase", spec.wheelbase}}) {
         if (!extras.Has(key) || !Near(extras.Get(key).GetNumberAsDouble(), value, 1e-3))
             c.Fail(std::string("root extras '") + key + "' missing or wrong");
     }
@@ -242,13 +252,16 @@ CheckReport CheckInterior(const std::string& path, const CarSpec& spec) {
     Checker c(path, report);
     if (!c.Load()) return report;
     std::string rootName = spec.model + "_Interior";
-    if (c.Root().name != rootName) c.Fail("root node is '" + c.Root().name + "', expected '" + rootName + "'");
-    const std::set<std::string> parts = {"Dashboard", "SteeringWheel", "Seats",   "DoorPanels", "Floor",
-                                         "Headliner", "Pillars",       "WindowsInterior", "Console"};
+    if (c.Root().name != rootName)
+        c.Fail("root node is '" + c.Root().name + "', expected '" + rootName + "'");
+    const std::set<std::string> parts = {"Dashboard",  "SteeringWheel",   "Seats",
+                                         "DoorPanels", "Floor",           "Headliner",
+                                         "Pillars",    "WindowsInterior", "Console"};
     std::set<std::string> names = parts;
     names.insert("DriverEye");
     c.ExpectOnlyNodes(names);
-    const std::set<std::string> allowed = {"InteriorDark", "InteriorLight", "InteriorAccent", "Glass", "Metal"};
+    const std::set<std::string> allowed = {"InteriorDark", "InteriorLight", "InteriorAccent", "Glass",
+                                           "Metal"};
     Bounds all;
     for (const std::string& node : parts) {
         Bounds b;
@@ -259,8 +272,8 @@ CheckReport CheckInterior(const std::string& path, const CarSpec& spec) {
             c.Fail("node 'WindowsInterior' must use only 'Glass'");
         all.Add(b);
     }
-    if (all.lo[0] < -spec.width / 2 || all.hi[0] > spec.width / 2 || all.lo[1] < 0 || all.hi[1] > spec.height ||
-        all.lo[2] < -spec.length / 2 || all.hi[2] > spec.length / 2)
+    if (all.lo[0] < -spec.width / 2 || all.hi[0] > spec.width / 2 || all.lo[1] < 0 ||
+        all.hi[1] > spec.height || all.lo[2] < -spec.length / 2 || all.hi[2] > spec.length / 2)
         c.Fail("cabin extends outside the car's dimensions");
     const tinygltf::Node* eye = c.Node("DriverEye");
     if (eye) {
@@ -269,7 +282,8 @@ CheckReport CheckInterior(const std::string& path, const CarSpec& spec) {
             c.Fail("'DriverEye' has no translation");
         } else {
             double x = eye->translation[0], y = eye->translation[1], z = eye->translation[2];
-            if (!(x > 0.2 && x < all.hi[0] && y > all.lo[1] && y < all.hi[1] && z > all.lo[2] && z < all.hi[2]))
+            if (!(x > 0.2 && x < all.hi[0] && y > all.lo[1] && y < all.hi[1] && z > all.lo[2] &&
+                  z < all.hi[2]))
                 c.Fail("'DriverEye' is not on the driver's (+X) side inside the cabin");
         }
     }

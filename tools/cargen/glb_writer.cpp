@@ -45,11 +45,12 @@ public:
             Put(f, sizeof(f));
         }
         int view = AddView(offset, data.size() - offset, 34962);
-        std::string acc = "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":5126,\"count\":" +
-                          std::to_string(v.size()) + ",\"type\":\"VEC3\"";
+        std::string acc = "{\"bufferView\":" + std::to_string(view) +
+                          ",\"componentType\":5126,\"count\":" + std::to_string(v.size()) +
+                          ",\"type\":\"VEC3\"";
         if (withBounds)
-            acc += ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" + Num(hi[0]) + "," +
-                   Num(hi[1]) + "," + Num(hi[2]) + "]";
+            acc += ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
+                   Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
         return AddAccessor(acc + "}");
     }
 
@@ -66,9 +67,9 @@ public:
             }
         }
         int view = AddView(offset, data.size() - offset, 34963);
-        return AddAccessor("{\"bufferView\":" + std::to_string(view) + ",\"componentType\":" +
-                           (small ? "5123" : "5125") + ",\"count\":" + std::to_string(idx.size()) +
-                           ",\"type\":\"SCALAR\"}");
+        return AddAccessor("{\"bufferView\":" + std::to_string(view) +
+                           ",\"componentType\":" + (small ? "5123" : "5125") +
+                           ",\"count\":" + std::to_string(idx.size()) + ",\"type\":\"SCALAR\"}");
     }
 
     void Align() {
@@ -82,8 +83,8 @@ private:
     }
     int AddView(size_t offset, size_t length, int target) {
         if (viewCount) views += ",";
-        views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) + ",\"byteLength\":" +
-                 std::to_string(length) + ",\"target\":" + std::to_string(target) + "}";
+        views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
+                 ",\"byteLength\":" + std::to_string(length) + ",\"target\":" + std::to_string(target) + "}";
         return viewCount++;
     }
     int AddAccessor(const std::string& json) {
@@ -96,9 +97,11 @@ private:
 std::string MaterialJson(const Material& m) {
     std::string s = "{\"name\":" + Quote(m.name) + ",\"pbrMetallicRoughness\":{\"baseColorFactor\":[" +
                     Num(m.base.r) + "," + Num(m.base.g) + "," + Num(m.base.b) + "," + Num(m.alpha) +
-                    "],\"metallicFactor\":" + Num(m.metallic) + ",\"roughnessFactor\":" + Num(m.roughness) + "}";
+                    "],\"metallicFactor\":" + Num(m.metallic) + ",\"roughnessFactor\":" + Num(m.roughness) +
+                    "}";
     if (m.emissive.r > 0 || m.emissive.g > 0 || m.emissive.b > 0)
-        s += ",\"emissiveFactor\":[" + Num(m.emissive.r) + "," + Num(m.emissive.g) + "," + Num(m.emissive.b) + "]";
+        s += ",\"emissiveFactor\":[" + Num(m.emissive.r) + "," + Num(m.emissive.g) + "," + Num(m.emissive.b) +
+             "]";
     if (m.alpha < 1) s += ",\"alphaMode\":\"BLEND\",\"doubleSided\":true";
     return s + "}";
 }
@@ -130,11 +133,12 @@ std::vector<uint8_t> EncodeGlb(const Model& model) {
             int nor = bin.AddVec3(prim.mesh.normals, false);
             int idx = bin.AddIndices(prim.mesh.indices, prim.mesh.positions.size());
             if (!prims.empty()) prims += ",";
-            prims += "{\"attributes\":{\"POSITION\":" + std::to_string(pos) + ",\"NORMAL\":" + std::to_string(nor) +
-                     "},\"indices\":" + std::to_string(idx) + ",\"material\":" +
-                     std::to_string(materialIndex(prim.material)) + "}";
+            prims += "{\"attributes\":{\"POSITION\":" + std::to_string(pos) +
+                     ",\"NORMAL\":" + std::to_string(nor) + "},\"indices\":" + std::to_string(idx) +
+                     ",\"material\":" + std::to_string(materialIndex(prim.material)) + "}";
         }
-        meshes += std::string(pi ? "," : "") + "{\"name\":" + Quote(part.name) + ",\"primitives\":[" + prims + "]}";
+        meshes +=
+            std::string(pi ? "," : "") + "{\"name\":" + Quote(part.name) + ",\"primitives\":[" + prims + "]}";
         nodes += ",{\"name\":" + Quote(part.name) + ",\"mesh\":" + std::to_string(pi) + "}";
         children += (children.empty() ? "" : ",") + std::to_string(nodeIndex++);
     }
@@ -148,11 +152,12 @@ std::vector<uint8_t> EncodeGlb(const Model& model) {
     if (!model.extrasJson.empty()) root += ",\"extras\":" + model.extrasJson;
     root += "}";
 
-    std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"ardeno-cargen\"},\"scene\":0,"
-                       "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" +
-                       root + nodes + "],\"meshes\":[" + meshes + "],\"materials\":[" + materials +
-                       "],\"accessors\":[" + bin.accessors + "],\"bufferViews\":[" + bin.views +
-                       "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.data.size()) + "}]}";
+    std::string json =
+        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"ardeno-cargen\"},\"scene\":0,"
+        "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" +
+        root + nodes + "],\"meshes\":[" + meshes + "],\"materials\":[" + materials + "],\"accessors\":[" +
+        bin.accessors + "],\"bufferViews\":[" + bin.views +
+        "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.data.size()) + "}]}";
     while (json.size() % 4) json += ' ';
 
     std::vector<uint8_t> out;

@@ -13,10 +13,21 @@ namespace ardeno::cargen {
 
 namespace {
 
-enum Node { kDashboard, kSteering, kSeats, kDoorPanels, kFloor, kHeadliner, kPillars, kWindows, kConsole, kNodeCount };
+enum Node {
+    kDashboard,
+    kSteering,
+    kSeats,
+    kDoorPanels,
+    kFloor,
+    kHeadliner,
+    kPillars,
+    kWindows,
+    kConsole,
+    kNodeCount
+};
 enum Mat { kDark, kLight, kAccent, kGlassMat, kMetal, kMatCount };
 
-const char* kNodeNames[kNodeCount] = {"Dashboard", "SteeringWheel", "Seats",   "DoorPanels",      "Floor",
+const char* kNodeNames[kNodeCount] = {"Dashboard", "SteeringWheel", "Seats",           "DoorPanels", "Floor",
                                       "Headliner", "Pillars",       "WindowsInterior", "Console"};
 const char* kMatNames[kMatCount] = {"InteriorDark", "InteriorLight", "InteriorAccent", "Glass", "Metal"};
 
@@ -26,7 +37,20 @@ struct Cabin {
 };
 
 // Cabin cross-section point indices (half, floor centre to roof centre).
-enum CabinPoint { kCFloor, kCFloorEdge, kCKick, kCPanel, kCAccentLo, kCAccentHi, kCSill, kCWinBase, kCWinTop, kCRoofEdge, kCRoof, kCabinPointCount };
+enum CabinPoint {
+    kCFloor,
+    kCFloorEdge,
+    kCKick,
+    kCPanel,
+    kCAccentLo,
+    kCAccentHi,
+    kCSill,
+    kCWinBase,
+    kCWinTop,
+    kCRoofEdge,
+    kCRoof,
+    kCabinPointCount
+};
 
 struct Layout {
     double zBack, zFront;  // cabin ends
@@ -73,7 +97,9 @@ Layout MakeLayout(const CarShape& s) {
     l.zFront = s.zCowl + 0.1;
     l.yFloor = c.clearance + 0.1;
     l.seatX = 0.46 * (c.width / 2 - 0.075) + 0.02;
-    double cushion = c.style == BodyStyle::Sports ? 0.22 : (c.style == BodyStyle::Suv || c.style == BodyStyle::Mpv ? 0.34 : 0.28);
+    double cushion = c.style == BodyStyle::Sports
+                         ? 0.22
+                         : (c.style == BodyStyle::Suv || c.style == BodyStyle::Mpv ? 0.34 : 0.28);
     l.cushionY = l.yFloor + cushion;
     double front = s.zBPillar - 0.02;
     l.rowZ.push_back(front);
@@ -96,9 +122,9 @@ void BuildShell(const CarShape& s, const Layout& l, Cabin& out) {
     double ws = s.zCowl - s.zRoofFront;
     std::vector<double> zs;
     for (double z = l.zBack; z < l.zFront; z += 0.08) zs.push_back(z);
-    for (double e : {s.zRoofFront, s.zRoofRear, s.zCowl, s.zCowl - 0.3 * ws, s.zBPillar + 0.015, s.zBPillar - 0.075,
-                     s.zRearAxle + 0.12, s.zRearAxle + 0.04, s.zRearGlassBase + 0.24, s.zRoofRear - 0.1,
-                     s.zRearAxle + 0.02, s.zRearAxle + 0.2})
+    for (double e : {s.zRoofFront, s.zRoofRear, s.zCowl, s.zCowl - 0.3 * ws, s.zBPillar + 0.015,
+                     s.zBPillar - 0.075, s.zRearAxle + 0.12, s.zRearAxle + 0.04, s.zRearGlassBase + 0.24,
+                     s.zRoofRear - 0.1, s.zRearAxle + 0.02, s.zRearAxle + 0.2})
         if (e > l.zBack && e < l.zFront) zs.push_back(e);
     zs.push_back(l.zFront);
     std::sort(zs.begin(), zs.end());
@@ -118,17 +144,24 @@ void BuildShell(const CarShape& s, const Layout& l, Cabin& out) {
         bool roof = s.InRoofPanel(zMid) && zMid < s.zCowl;
         switch (p) {
             case kCFloor:
-            case kCFloorEdge: return id(kFloor, kDark);
+            case kCFloorEdge:
+                return id(kFloor, kDark);
             case kCKick:
-            case kCPanel: return id(kDoorPanels, kDark);
-            case kCAccentLo: return id(kDoorPanels, kAccent);
-            case kCAccentHi: return id(kDoorPanels, kLight);
-            case kCSill: return id(kDoorPanels, kDark);
+            case kCPanel:
+                return id(kDoorPanels, kDark);
+            case kCAccentLo:
+                return id(kDoorPanels, kAccent);
+            case kCAccentHi:
+                return id(kDoorPanels, kLight);
+            case kCSill:
+                return id(kDoorPanels, kDark);
             case kCWinBase:
                 if (zMid >= s.zCowl) return id(kDashboard, kDark);
                 return s.SideZoneAt(zMid) == SideZone::Glass ? id(kWindows, kGlassMat) : id(kPillars, kLight);
-            case kCWinTop: return roof ? id(kHeadliner, kLight) : id(kPillars, kLight);
-            default: return roof ? id(kHeadliner, kLight) : id(kWindows, kGlassMat);
+            case kCWinTop:
+                return roof ? id(kHeadliner, kLight) : id(kPillars, kLight);
+            default:
+                return roof ? id(kHeadliner, kLight) : id(kWindows, kGlassMat);
         }
     };
     EmitLoft(grid, route, targets, true);
@@ -191,24 +224,33 @@ void BuildDashboard(const CarShape& s, const Layout& l, Cabin& cab) {
     double f = l.zDashFace, top = l.yDashTop;
     double knee = l.yFloor + (c.style == BodyStyle::Sports ? 0.28 : 0.34);
     double windscreenBase = s.ShellTop(s.zCowl) - 0.01;
-    std::vector<std::pair<double, double>> profile = {
-        {l.zFront - 0.02, l.yFloor + 0.05}, {l.zFront - 0.02, windscreenBase - 0.03}, {s.zCowl - 0.02, windscreenBase},
-        {f + 0.08, top},                    {f - 0.02, top - 0.06},                  {f, knee + 0.12},
-        {f + 0.14, knee},                   {f + 0.3, l.yFloor + 0.12}};
+    std::vector<std::pair<double, double>> profile = {{l.zFront - 0.02, l.yFloor + 0.05},
+                                                      {l.zFront - 0.02, windscreenBase - 0.03},
+                                                      {s.zCowl - 0.02, windscreenBase},
+                                                      {f + 0.08, top},
+                                                      {f - 0.02, top - 0.06},
+                                                      {f, knee + 0.12},
+                                                      {f + 0.14, knee},
+                                                      {f + 0.3, l.yFloor + 0.12}};
     AddPrismX(cab.at(kDashboard, kDark), profile, -xIn, xIn);
     // Trim band across the face.
     double bandY = top - 0.1;
-    AddBox(cab.at(kDashboard, kAccent), {-xIn + 0.02, bandY - 0.03, f - 0.03}, {xIn - 0.02, bandY + 0.015, f + 0.02});
+    AddBox(cab.at(kDashboard, kAccent), {-xIn + 0.02, bandY - 0.03, f - 0.03},
+           {xIn - 0.02, bandY + 0.015, f + 0.02});
     // Instrument binnacle in front of the driver, with a metal-ringed cluster.
     double bx = l.seatX;
-    AddTaperedBlock(cab.at(kDashboard, kDark), bx - 0.2, bx + 0.2, top - 0.02, top + 0.07, f + 0.06, f + 0.3, 0.03);
-    AddBox(cab.at(kDashboard, kMetal), {bx - 0.17, top - 0.005, f + 0.055}, {bx + 0.17, top + 0.05, f + 0.065});
+    AddTaperedBlock(cab.at(kDashboard, kDark), bx - 0.2, bx + 0.2, top - 0.02, top + 0.07, f + 0.06, f + 0.3,
+                    0.03);
+    AddBox(cab.at(kDashboard, kMetal), {bx - 0.17, top - 0.005, f + 0.055},
+           {bx + 0.17, top + 0.05, f + 0.065});
     // Centre screen and air vents.
     double screenW = c.model.find("Prestige") != std::string::npos ? 0.16 : 0.12;
-    AddBox(cab.at(kDashboard, kMetal), {-screenW - 0.01, top + 0.0, f + 0.03}, {screenW + 0.01, top + 0.14, f + 0.06});
+    AddBox(cab.at(kDashboard, kMetal), {-screenW - 0.01, top + 0.0, f + 0.03},
+           {screenW + 0.01, top + 0.14, f + 0.06});
     AddBox(cab.at(kDashboard, kDark), {-screenW, top + 0.01, f + 0.025}, {screenW, top + 0.13, f + 0.035});
     for (double vx : {-0.1, 0.1, -xIn + 0.12, xIn - 0.12})
-        AddBox(cab.at(kDashboard, kMetal), {vx - 0.05, bandY - 0.085, f - 0.01}, {vx + 0.05, bandY - 0.04, f + 0.01});
+        AddBox(cab.at(kDashboard, kMetal), {vx - 0.05, bandY - 0.085, f - 0.01},
+               {vx + 0.05, bandY - 0.04, f + 0.01});
     // Interior mirror under the windscreen header.
     double zm = s.zRoofFront - 0.06;
     double ym = s.GlassTop(zm) - 0.1;
@@ -236,7 +278,8 @@ void BuildSteeringWheel(const Layout& l, const CarSpec& c, Cabin& cab) {
     for (double a : {0.0, M_PI, -M_PI / 2}) {
         Vec3 dir = side * std::cos(a) + up * std::sin(a);
         Vec3 mid = centre + dir * ((R + 0.05) / 2);
-        AddOrientedBox(cab.at(kSteering, kMetal), mid, dir * ((R - 0.05) / 2), Cross(axis, dir) * 0.018, axis * 0.008);
+        AddOrientedBox(cab.at(kSteering, kMetal), mid, dir * ((R - 0.05) / 2), Cross(axis, dir) * 0.018,
+                       axis * 0.008);
     }
     if (c.style == BodyStyle::Sports)
         AddOrientedBox(cab.at(kSteering, kAccent), centre + up * R, side * 0.012, up * 0.02, axis * 0.02);
@@ -250,7 +293,8 @@ void AddSeat(Cabin& cab, double x, double zBack, double cushionY, double floorY,
     Mesh& m = cab.at(kSeats, main);
     double depth = 0.5;
     // Pedestal, cushion, backrest (leaning back), headrest.
-    AddBox(m, {x - halfW + 0.05, floorY, zBack + 0.08}, {x + halfW - 0.05, cushionY - 0.1, zBack + depth - 0.08});
+    AddBox(m, {x - halfW + 0.05, floorY, zBack + 0.08},
+           {x + halfW - 0.05, cushionY - 0.1, zBack + depth - 0.08});
     AddTaperedBlock(m, x - halfW, x + halfW, cushionY - 0.11, cushionY, zBack, zBack + depth, 0.025);
     double lean = 0.16, backH = 0.6;
     Vec3 backCentre{x, cushionY + backH / 2 - 0.04, zBack - lean / 2 + 0.02};
@@ -263,8 +307,8 @@ void AddSeat(Cabin& cab, double x, double zBack, double cushionY, double floorY,
                    thick * -0.05);
     if (sporty)
         for (double sgn : {-1.0, 1.0})
-            AddOrientedBox(m, backCentre + Vec3{sgn * (halfW - 0.02), 0, 0} - thick * 1.2, {0.03, 0, 0}, upAxis * 0.9,
-                           thick * -0.6);
+            AddOrientedBox(m, backCentre + Vec3{sgn * (halfW - 0.02), 0, 0} - thick * 1.2, {0.03, 0, 0},
+                           upAxis * 0.9, thick * -0.6);
     if (headrest) {
         Vec3 top = backCentre + upAxis * 1.0 + upAxis * 0.22;
         AddOrientedBox(m, top, {std::min(0.13, halfW * 0.6), 0, 0}, upAxis * 0.2, thick * -0.8);
@@ -277,7 +321,8 @@ void BuildSeats(const CarShape& s, const Layout& l, Cabin& cab) {
     for (size_t row = 0; row < l.rowZ.size(); ++row) {
         double z = l.rowZ[row];
         double cushion = l.cushionY + (row == 0 ? 0.0 : 0.03 * double(row));
-        if (row == 0 || (c.style == BodyStyle::Mpv && row == 1 && c.model.find("Prestige") != std::string::npos)) {
+        if (row == 0 ||
+            (c.style == BodyStyle::Mpv && row == 1 && c.model.find("Prestige") != std::string::npos)) {
             for (double sgn : {-1.0, 1.0})
                 AddSeat(cab, sgn * l.seatX, z, cushion, l.yFloor, 0.25, sporty, kLight, true);
         } else {
@@ -296,7 +341,8 @@ void BuildSeats(const CarShape& s, const Layout& l, Cabin& cab) {
         auto a = CabinSection(s, z0, l.yFloor), b = CabinSection(s, z1, l.yFloor);
         double y = std::min(a[kCSill].y, b[kCSill].y) - 0.01;
         Mesh& m = cab.at(kFloor, kDark);
-        m.AddFlatQuad({-a[kCSill].x, y, z0}, {-b[kCSill].x, y, z1}, {b[kCSill].x, y, z1}, {a[kCSill].x, y, z0});
+        m.AddFlatQuad({-a[kCSill].x, y, z0}, {-b[kCSill].x, y, z1}, {b[kCSill].x, y, z1},
+                      {a[kCSill].x, y, z0});
     }
 }
 
@@ -307,15 +353,24 @@ void BuildConsole(const CarShape& s, const Layout& l, Cabin& cab) {
     double arm = l.yFloor + (c.style == BodyStyle::Mpv ? 0.28 : 0.38);
     // Centre stack under the dashboard, then the tunnel with the armrest (two convex prisms).
     AddPrismX(cab.at(kConsole, kDark),
-              {{zFront - 0.1, l.yFloor}, {zFront + 0.2, l.yFloor}, {zFront + 0.2, l.yDashTop - 0.05},
-               {zFront - 0.02, l.yDashTop - 0.1}, {zFront - 0.1, arm + 0.02}},
+              {{zFront - 0.1, l.yFloor},
+               {zFront + 0.2, l.yFloor},
+               {zFront + 0.2, l.yDashTop - 0.05},
+               {zFront - 0.02, l.yDashTop - 0.1},
+               {zFront - 0.1, arm + 0.02}},
               -hw, hw);
     AddPrismX(cab.at(kConsole, kDark),
-              {{zRear, l.yFloor}, {zFront - 0.08, l.yFloor}, {zFront - 0.08, arm - 0.04}, {zRear + 0.28, arm - 0.04},
-               {zRear + 0.28, arm + 0.04}, {zRear, arm + 0.04}},
+              {{zRear, l.yFloor},
+               {zFront - 0.08, l.yFloor},
+               {zFront - 0.08, arm - 0.04},
+               {zRear + 0.28, arm - 0.04},
+               {zRear + 0.28, arm + 0.04},
+               {zRear, arm + 0.04}},
               -hw + 0.01, hw - 0.01);
-    AddBox(cab.at(kConsole, kAccent), {-hw - 0.003, arm - 0.06, zRear + 0.32}, {hw + 0.003, arm - 0.03, zFront + 0.02});
-    AddBox(cab.at(kConsole, kAccent), {-hw + 0.01, arm + 0.04, zRear + 0.01}, {hw - 0.01, arm + 0.055, zRear + 0.27});
+    AddBox(cab.at(kConsole, kAccent), {-hw - 0.003, arm - 0.06, zRear + 0.32},
+           {hw + 0.003, arm - 0.03, zFront + 0.02});
+    AddBox(cab.at(kConsole, kAccent), {-hw + 0.01, arm + 0.04, zRear + 0.01},
+           {hw - 0.01, arm + 0.055, zRear + 0.27});
     // Gear selector.
     double gz = zRear + 0.45;
     AddBox(cab.at(kConsole, kMetal), {-0.012, arm - 0.04, gz - 0.012}, {0.012, arm + 0.08, gz + 0.012});
@@ -330,8 +385,10 @@ void BuildDoorDetails(const CarShape& s, const Layout& l, Cabin& cab) {
         double x = sec[kCAccentLo].x;
         double y = sec[kCAccentLo].y;
         for (double sgn : {-1.0, 1.0}) {
-            AddBox(cab.at(kDoorPanels, kMetal), {sgn * x - 0.02, y + 0.02, z - 0.09}, {sgn * x + 0.02, y + 0.05, z + 0.02});
-            AddBox(cab.at(kDoorPanels, kDark), {sgn * x - 0.05, y - 0.09, z - 0.3}, {sgn * x + 0.05, y - 0.03, z + 0.05});
+            AddBox(cab.at(kDoorPanels, kMetal), {sgn * x - 0.02, y + 0.02, z - 0.09},
+                   {sgn * x + 0.02, y + 0.05, z + 0.02});
+            AddBox(cab.at(kDoorPanels, kDark), {sgn * x - 0.05, y - 0.09, z - 0.3},
+                   {sgn * x + 0.05, y - 0.03, z + 0.05});
         }
     }
 }
@@ -339,9 +396,11 @@ void BuildDoorDetails(const CarShape& s, const Layout& l, Cabin& cab) {
 std::string Extras(const CarShape& s, const Layout& l) {
     char buf[384];
     std::snprintf(buf, sizeof(buf),
-                  "{\"model\":\"%s\",\"style\":\"%s\",\"seatRows\":%d,\"driverSide\":\"left\",\"driverSideAxis\":\"+X\","
+                  "{\"model\":\"%s\",\"style\":\"%s\",\"seatRows\":%d,\"driverSide\":\"left\","
+                  "\"driverSideAxis\":\"+X\","
                   "\"eye\":[%.4f,%.4f,%.4f]}",
-                  s.spec.model.c_str(), StyleName(s.spec.style), int(l.rowZ.size()), l.eye.x, l.eye.y, l.eye.z);
+                  s.spec.model.c_str(), StyleName(s.spec.style), int(l.rowZ.size()), l.eye.x, l.eye.y,
+                  l.eye.z);
     return buf;
 }
 

@@ -124,7 +124,8 @@ int Preview(const Options& o) {
                 Vec3 eye = cab.markers.empty() ? Vec3{} : cab.markers[0].position;
                 tile = Render(cab, {eye, eye + Vec3{-0.25, -0.12, 1}, 75}, tw, th, Backdrop::CabinHoleFinder);
             } else {
-                tile = Render(BuildExterior(*cars[i]), ThreeQuarter(*cars[i], true), tw, th, Backdrop::Studio);
+                tile =
+                    Render(BuildExterior(*cars[i]), ThreeQuarter(*cars[i], true), tw, th, Backdrop::Studio);
             }
             Blit(sheet, tile, int(i % cols) * tw, int(i / cols) * th);
         }
@@ -137,19 +138,30 @@ int Preview(const Options& o) {
             // up, down, and a wider look ahead.
             const int tw = 400, th = 400;
             sheet = Image(tw * 4, th * 2);
-            Vec3 dirs[7] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0.001}, {0, -1, 0.001}, {0, -0.15, 1}};
-            for (int i = 0; i < 6; ++i)
-                Blit(sheet, Render(cab, {eye, eye + dirs[i], 90}, tw, th, Backdrop::CabinHoleFinder), (i % 4) * tw,
-                     (i / 4) * th);
-            Blit(sheet, Render(cab, {eye, eye + dirs[6], 110}, tw * 2, th, Backdrop::CabinHoleFinder), 2 * tw, th);
+            Vec3 dirs[7] = {{1, 0, 0},     {0, 0, 1},      {-1, 0, 0},   {0, 0, -1},
+                            {0, 1, 0.001}, {0, -1, 0.001}, {0, -0.15, 1}};
+            size_t holes = 0;
+            for (int i = 0; i < 6; ++i) {
+                size_t open = 0;
+                Blit(sheet, Render(cab, {eye, eye + dirs[i], 90}, tw, th, Backdrop::CabinHoleFinder, &open),
+                     (i % 4) * tw, (i / 4) * th);
+                holes += open;
+            }
+            std::printf("%s cabin: %zu uncovered samples seen from the eye\n", c.model.c_str(), holes);
+            if (holes)
+                std::fprintf(stderr, "%s: the cabin has holes visible from DriverEye\n", c.model.c_str());
+            Blit(sheet, Render(cab, {eye, eye + dirs[6], 110}, tw * 2, th, Backdrop::CabinHoleFinder), 2 * tw,
+                 th);
         } else {
             Model ext = BuildExterior(c);
             const int tw = 640, th = 400;
             sheet = Image(tw * 2, th * 2);
             Blit(sheet, Render(ext, ThreeQuarter(c, true), tw, th, Backdrop::Studio), 0, 0);
             Blit(sheet, Render(ext, ThreeQuarter(c, false), tw, th, Backdrop::Studio), tw, 0);
-            Blit(sheet, Render(ext, {{c.length * 1.9, 0.7, 0}, {0, 0.7, 0}, 30}, tw, th, Backdrop::Studio), 0, th);
-            Blit(sheet, Render(ext, {{0.0, 0.9, c.length * 1.9}, {0, 0.75, 0}, 30}, tw, th, Backdrop::Studio), tw, th);
+            Blit(sheet, Render(ext, {{c.length * 1.9, 0.7, 0}, {0, 0.7, 0}, 30}, tw, th, Backdrop::Studio), 0,
+                 th);
+            Blit(sheet, Render(ext, {{0.0, 0.9, c.length * 1.9}, {0, 0.75, 0}, 30}, tw, th, Backdrop::Studio),
+                 tw, th);
         }
     }
     std::string err = WritePng(sheet, o.png);

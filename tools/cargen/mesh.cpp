@@ -6,7 +6,9 @@
 
 namespace ardeno::cargen {
 
-bool Mesh::Key::operator==(const Key& o) const { return std::memcmp(v, o.v, sizeof(v)) == 0; }
+bool Mesh::Key::operator==(const Key& o) const {
+    return std::memcmp(v, o.v, sizeof(v)) == 0;
+}
 
 size_t Mesh::KeyHash::operator()(const Key& k) const {
     uint32_t bits[6];
@@ -57,7 +59,8 @@ void Mesh::Append(const Mesh& other) {
         AddTriangle(remap[other.indices[i]], remap[other.indices[i + 1]], remap[other.indices[i + 2]]);
 }
 
-Mesh Transformed(const Mesh& m, const std::function<Vec3(Vec3)>& point, const std::function<Vec3(Vec3)>& dir) {
+Mesh Transformed(const Mesh& m, const std::function<Vec3(Vec3)>& point,
+                 const std::function<Vec3(Vec3)>& dir) {
     Mesh out;
     std::vector<uint32_t> remap(m.positions.size());
     for (size_t i = 0; i < m.positions.size(); ++i)
@@ -82,11 +85,13 @@ Mesh WithMirror(const Mesh& m) {
 }
 
 Mesh Translated(const Mesh& m, Vec3 offset) {
-    return Transformed(m, [&](Vec3 p) { return p + offset; }, [](Vec3 n) { return n; });
+    return Transformed(
+        m, [&](Vec3 p) { return p + offset; }, [](Vec3 n) { return n; });
 }
 
 Mesh Inverted(const Mesh& m) {
-    Mesh out = Transformed(m, [](Vec3 p) { return p; }, [](Vec3 n) { return n * -1.0; });
+    Mesh out = Transformed(
+        m, [](Vec3 p) { return p; }, [](Vec3 n) { return n * -1.0; });
     for (size_t i = 0; i + 2 < out.indices.size(); i += 3) std::swap(out.indices[i + 1], out.indices[i + 2]);
     return out;
 }
@@ -114,9 +119,12 @@ void AddBox(Mesh& m, Vec3 lo, Vec3 hi) {
     AddOrientedBox(m, c, {h.x, 0, 0}, {0, h.y, 0}, {0, 0, h.z});
 }
 
-void AddTaperedBlock(Mesh& m, double x0, double x1, double y0, double y1, double z0, double z1, double inset) {
+void AddTaperedBlock(Mesh& m, double x0, double x1, double y0, double y1, double z0, double z1,
+                     double inset) {
     Vec3 b[4] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}};
-    Vec3 t[4] = {{x0 + inset, y1, z0 + inset}, {x1 - inset, y1, z0 + inset}, {x1 - inset, y1, z1 - inset},
+    Vec3 t[4] = {{x0 + inset, y1, z0 + inset},
+                 {x1 - inset, y1, z0 + inset},
+                 {x1 - inset, y1, z1 - inset},
                  {x0 + inset, y1, z1 - inset}};
     m.AddFlatQuad(t[0], t[3], t[2], t[1]);
     m.AddFlatQuad(b[0], b[1], b[2], b[3]);

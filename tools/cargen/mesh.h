@@ -16,22 +16,38 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline double Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline double Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
+inline double Length(Vec3 a) {
+    return std::sqrt(Dot(a, a));
+}
 // Unit vector along a; `fallback` when a is (nearly) zero, so degenerate faces never yield NaN.
 inline Vec3 Normalize(Vec3 a, Vec3 fallback = {0, 1, 0}) {
     double len = Length(a);
     return len > 1e-12 ? a * (1.0 / len) : fallback;
 }
-inline Vec3 Lerp(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
-inline double Lerp(double a, double b, double t) { return a + (b - a) * t; }
-inline double Clamp01(double t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline Vec3 Lerp(Vec3 a, Vec3 b, double t) {
+    return a + (b - a) * t;
+}
+inline double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+inline double Clamp01(double t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 inline double Smooth(double t) {
     t = Clamp01(t);
     return t * t * (3 - 2 * t);
@@ -77,8 +93,7 @@ void AddBox(Mesh& m, Vec3 lo, Vec3 hi);
 // Box spanned by a centre and three half-axis vectors (any orientation), faces outwards.
 void AddOrientedBox(Mesh& m, Vec3 centre, Vec3 ax, Vec3 ay, Vec3 az);
 // Tapered block: bottom rectangle (x0..x1, z0..z1) at y0, top rectangle inset by `inset` at y1.
-void AddTaperedBlock(Mesh& m, double x0, double x1, double y0, double y1, double z0, double z1,
-                     double inset);
+void AddTaperedBlock(Mesh& m, double x0, double x1, double y0, double y1, double z0, double z1, double inset);
 
 // Surface of revolution around the axis through `centre` along unit `axis`. `profile` holds
 // (radius, axial offset) pairs; each profile segment becomes a band, smooth around the axis and

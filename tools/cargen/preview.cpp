@@ -10,7 +10,7 @@ namespace ardeno::cargen {
 namespace {
 
 struct ViewVertex {
-    Vec3 view;   // camera space (looking down -z)
+    Vec3 view;  // camera space (looking down -z)
     Vec3 colour;
 };
 
@@ -29,7 +29,8 @@ Vec3 Shade(const Material& m, Vec3 p, Vec3 n, Vec3 eye) {
     double diff = std::max(0.0, Dot(n, key)) * 0.75 + std::max(0.0, Dot(n, fill)) * 0.25 + 0.22;
     Vec3 h = Normalize(key + v);
     double shininess = 8 + (1 - m.roughness) * 120;
-    double spec = std::pow(std::max(0.0, Dot(n, h)), shininess) * (1 - m.roughness) * (0.3 + 0.7 * m.metallic);
+    double spec =
+        std::pow(std::max(0.0, Dot(n, h)), shininess) * (1 - m.roughness) * (0.3 + 0.7 * m.metallic);
     // A crude environment term so metal and paint read as glossy.
     double horizon = 0.5 + 0.5 * n.y;
     double env = (1 - m.roughness) * 0.25 * (m.metallic * 0.8 + 0.2) * horizon;
@@ -41,11 +42,13 @@ Vec3 Shade(const Material& m, Vec3 p, Vec3 n, Vec3 eye) {
 
 class Raster {
 public:
-    Raster(int w, int h, double fovY) : w_(w), h_(h), colour_(size_t(w) * h), depth_(size_t(w) * h) {
+    Raster(int w, int h, double fovY)
+        : w_(w), h_(h), colour_(size_t(w) * h), depth_(size_t(w) * h), covered_(size_t(w) * h, false) {
         std::fill(depth_.begin(), depth_.end(), std::numeric_limits<double>::infinity());
         focal_ = (h / 2.0) / std::tan(fovY * M_PI / 360);
     }
     std::vector<Vec3>& colour() { return colour_; }
+    size_t Uncovered() const { return size_t(std::count(covered_.begin(), covered_.end(), false)); }
     const std::vector<double>& depth() const { return depth_; }
 
     void Triangle(ViewVertex a, ViewVertex b, ViewVertex c, double alpha) {
@@ -88,8 +91,10 @@ private:
                 double iz = w0 * pa.z + w1 * pb.z + w2 * pc.z;
                 double depth = 1.0 / iz;
                 size_t idx = size_t(y) * w_ + x;
+                covered_[idx] = true;
                 if (depth >= depth_[idx]) continue;
-                Vec3 col = (a.colour * (w0 * pa.z) + b.colour * (w1 * pb.z) + c.colour * (w2 * pc.z)) * (1.0 / iz);
+                Vec3 col =
+                    (a.colour * (w0 * pa.z) + b.colour * (w1 * pb.z) + c.colour * (w2 * pc.z)) * (1.0 / iz);
                 if (alpha >= 1) {
                     depth_[idx] = depth;
                     colour_[idx] = col;
@@ -103,11 +108,13 @@ private:
     double focal_;
     std::vector<Vec3> colour_;
     std::vector<double> depth_;
+    std::vector<bool> covered_;
 };
 
 }  // namespace
 
-Image Render(const Model& model, const Camera& cam, int width, int height, Backdrop backdrop) {
+Image Render(const Model& model, const Camera& cam, int width, int height, Backdrop backdrop,
+             size_t* uncovered) {
     const int ss = 2;
     int w = width * ss, h = height * ss;
     Frame f;
@@ -122,7 +129,8 @@ Image Render(const Model& model, const Camera& cam, int width, int height, Backd
     // Background: studio floor with a soft contact shadow, or flat green to reveal cabin holes.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            Vec3 dir = Normalize(f.right * ((x + 0.5 - w / 2.0) / focal) - f.up * ((y + 0.5 - h / 2.0) / focal) - f.back);
+            Vec3 dir = Normalize(f.right * ((x + 0.5 - w / 2.0) / focal) -
+                                 f.up * ((y + 0.5 - h / 2.0) / focal) - f.back);
             Vec3 c;
             if (backdrop == Backdrop::CabinHoleFinder) {
                 c = {0.0, 1.0, 0.2};
@@ -156,7 +164,8 @@ Image Render(const Model& model, const Camera& cam, int width, int height, Backd
                     vv[i] = {f.ToView(m.positions[i]), Shade(*mat, m.positions[i], m.normals[i], cam.eye)};
                 for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
                     ViewVertex a = vv[m.indices[i]], b = vv[m.indices[i + 1]], c = vv[m.indices[i + 2]];
-                    Vec3 pa = m.positions[m.indices[i]], pb = m.positions[m.indices[i + 1]], pc = m.positions[m.indices[i + 2]];
+                    Vec3 pa = m.positions[m.indices[i]], pb = m.positions[m.indices[i + 1]],
+                         pc = m.positions[m.indices[i + 2]];
                     bool facing = Dot(Cross(pb - pa, pc - pa), cam.eye - pa) > 0;
                     if (!facing) {
                         // Outside, back faces are culled as the renderer does (a wrong winding shows
@@ -168,6 +177,7 @@ Image Render(const Model& model, const Camera& cam, int width, int height, Backd
                 }
             }
 
+    if (uncovered) *uncovered = r.Uncovered();
     Image img(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -190,7 +200,8 @@ void Blit(Image& sheet, const Image& tile, int x0, int y0) {
             int sx = x0 + x, sy = y0 + y;
             if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
             for (int k = 0; k < 3; ++k)
-                sheet.rgb[(size_t(sy) * sheet.width + sx) * 3 + k] = tile.rgb[(size_t(y) * tile.width + x) * 3 + k];
+                sheet.rgb[(size_t(sy) * sheet.width + sx) * 3 + k] =
+                    tile.rgb[(size_t(y) * tile.width + x) * 3 + k];
         }
 }
 

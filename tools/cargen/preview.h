@@ -16,7 +16,10 @@ struct Camera {
 
 enum class Backdrop { Studio, CabinHoleFinder };
 
-Image Render(const Model& model, const Camera& camera, int width, int height, Backdrop backdrop);
+// `uncovered`, when given, receives the number of supersamples that no triangle (not even glass)
+// covered: for a cabin seen from the eye it must be zero, or the cabin has a hole.
+Image Render(const Model& model, const Camera& camera, int width, int height, Backdrop backdrop,
+             size_t* uncovered = nullptr);
 // Pastes `tile` into `sheet` with its top-left corner at (x, y).
 void Blit(Image& sheet, const Image& tile, int x, int y);
 

@@ -9,17 +9,19 @@ void AddWheel(const WheelMeshes& out, Vec3 c, double r, double width, double rim
     double hw = width / 2;
     double rr = r * rimRatio;
     // Tyre: inner sidewall up, tread across, outer sidewall down, bead tucked in.
-    AddLathe(*out.tyre, c, axis,
-             {{rr, -hw + 0.01}, {r - 0.03, -hw}, {r, -hw + 0.04}, {r, hw - 0.04}, {r - 0.03, hw}, {rr, hw - 0.01}},
-             segments);
+    AddLathe(
+        *out.tyre, c, axis,
+        {{rr, -hw + 0.01}, {r - 0.03, -hw}, {r, -hw + 0.04}, {r, hw - 0.04}, {r - 0.03, hw}, {rr, hw - 0.01}},
+        segments);
     // Rim lip and barrel (chrome), then the recessed dish behind the spokes (dark).
     double face = hw - 0.012;
     double dish = hw - 0.07;
-    AddLathe(*out.chrome, c, axis, {{rr + 0.004, hw - 0.01}, {rr - 0.006, face}, {rr - 0.022, face}, {rr - 0.022, dish}},
-             segments);
+    AddLathe(*out.chrome, c, axis,
+             {{rr + 0.004, hw - 0.01}, {rr - 0.006, face}, {rr - 0.022, face}, {rr - 0.022, dish}}, segments);
     AddLathe(*out.dark, c, axis, {{rr - 0.022, dish}, {0.0, dish}}, segments);
     // Hub cap.
-    AddLathe(*out.chrome, c, axis, {{0.07, dish}, {0.07, face - 0.01}, {0.05, face}, {0.0, face + 0.004}}, 12);
+    AddLathe(*out.chrome, c, axis, {{0.07, dish}, {0.07, face - 0.01}, {0.05, face}, {0.0, face + 0.004}},
+             12);
     // Spokes: blocks from the hub to the lip, sloping outwards towards the hub.
     double spokeHalf = spokes >= 8 ? 0.016 : (spokes <= 4 ? 0.04 : 0.026);
     double inner = 0.06, outerR = rr - 0.02;
