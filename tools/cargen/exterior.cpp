@@ -1,0 +1,514 @@
+// Exterior builder: lofts the shell and glasshouse from CarShape sections, lays lights, grille
+// and door lines onto the surfaces, adds wheels, mirrors and style details, then mirrors the
+// +X half to complete the car.
+#include "exterior.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "car_shape.h"
+#include "loft.h"
+#include "wheels.h"
+
+namespace ardeno::cargen {
+
+namespace {
+
+enum Slot { kBody, kTrim, kChrome, kGlass, kTyre, kLightFront, kLightRear, kRoofPanel, kSlotCount };
+
+struct HalfCar {
+    Mesh mesh[kSlotCount];
+    std::vector<Mesh*> Targets() {
+        std::vector<Mesh*> t;
+        for (Mesh& m : mesh) t.push_back(&m);
+        return t;
+    }
+};
+
+struct Station {
+    double z;
+    double archY;
+    bool crease;
+    double order = z;  // sort key: separates the two stations sharing an arch edge's z
+};
+
+// Sorted z samples with near-duplicates removed.
+std::vector<double> Samples(double z0, double z1, double step, std::vector<double> extra) {
+    std::vector<double> zs;
+    for (double z = z0; z < z1; z += step) zs.push_back(z);
+    zs.push_back(z1);
+    for (double e : extra)
+        if (e > z0 && e < z1) zs.push_back(e);
+    std::sort(zs.begin(), zs.end());
+    std::vector<double> out;
+    for (double z : zs)
+        if (out.empty() || z - out.back() > 0.012) out.push_back(z);
+    if (out.back() < z1) out.back() = z1;
+    return out;
+}
+
+std::vector<Station> ShellStations(const CarShape& s) {
+    std::vector<double> extra = {s.zCowl, s.zRearGlassBase};
+    for (double e = 0.03; e < 0.45; e += 0.08) {
+        extra.push_back(s.zFront - e);
+        extra.push_back(s.zRear + e);
+    }
+    if (s.spec.archCladding)
+        for (double za : {s.zFrontAxle, s.zRearAxle}) {
+            extra.push_back(za - s.archRadius - 0.07);
+            extra.push_back(za + s.archRadius + 0.07);
+        }
+    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.15, extra);
+    std::vector<Station> st;
+    auto nearArch = [&](double z) {
+        for (double za : {s.zFrontAxle, s.zRearAxle})
+            if (std::fabs(z - za) < s.archRadius + 0.015) return true;
+        return false;
+    };
+    for (double z : zs)
+        if (!nearArch(z)) st.push_back({z, s.ShellBottom(z), false, z});
+    for (double za : {s.zFrontAxle, s.zRearAxle}) {
+        double zLo = za - s.archRadius, zHi = za + s.archRadius;
+        st.push_back({zLo, s.ShellBottom(zLo), true, zLo});
+        st.push_back({zLo, s.spec.wheelRadius, true, zLo + 1e-6});
+        const int n = 10;
+        for (int k = n - 1; k >= 1; --k) {
+            double z = za + s.archRadius * std::cos(M_PI * k / n);
+            st.push_back({z, s.ArchCurve(z), false, z});
+        }
+        st.push_back({zHi, s.spec.wheelRadius, true, zHi - 1e-6});
+        st.push_back({zHi, s.ShellBottom(zHi), true, zHi});
+    }
+    std::sort(st.begin(), st.end(), [](const Station& a, const Station& b) { return a.order < b.order; });
+    return st;
+}
+
+bool InArch(const CarShape& s, double z, double margin) {
+    for (double za : {s.zFrontAxle, s.zRearAxle})
+        if (std::fabs(z - za) < s.archRadius + margin) return true;
+    return false;
+}
+
+void BuildShell(const CarShape& s, HalfCar& car) {
+    std::vector<Station> st = ShellStations(s);
+    LoftGrid grid;
+    for (const Station& station : st) {
+        grid.rows.push_back(s.ShellSection(station.z, station.archY));
+        grid.creaseRow.push_back(station.crease);
+    }
+    grid.creasePoint.assign(kShellPointCount, false);
+    for (int p : {kSillRound, kBumperLine, kBelt}) grid.creasePoint[p] = true;
+    auto route = [&](int si, int p) {
+        double zMid = (st[si].z + st[si + 1].z) / 2;
+        if (p < kBumperLine) return int(kTrim);
+        if (p == kBumperLine && s.spec.archCladding && InArch(s, zMid, 0.07)) return int(kTrim);
+        return int(kBody);
+    };
+    EmitLoft(grid, route, car.Targets());
+
+    // End faces: horizontal bands from the centre line out to the section outline.
+    for (bool front : {true, false}) {
+        const std::vector<Vec3>& row = front ? grid.rows.back() : grid.rows.front();
+        double z = row[0].z;
+        for (int i = kSillEdge; i < kTopCentre; ++i) {
+            Vec3 a{0, row[i].y, z}, b = row[i], c = row[i + 1], d{0, row[i + 1].y, z};
+            Mesh& m = car.mesh[i < kBumperLine ? kTrim : kBody];
+            if (front)
+                m.AddFlatQuad(a, b, c, d);
+            else
+                m.AddFlatQuad(d, c, b, a);
+        }
+    }
+}
+
+// Surface patch on the shell between z0..z1, profile index t from lo(u) to hi(u) (u = 0 at z0),
+// lifted by `lift` along the surface normal.
+void ShellPatch(const CarShape& s, Mesh& m, double z0, double z1, const std::function<double(double)>& lo,
+                const std::function<double(double)>& hi, int nz, int nt, double lift) {
+    std::vector<std::vector<uint32_t>> ids(nz + 1, std::vector<uint32_t>(nt + 1));
+    for (int i = 0; i <= nz; ++i) {
+        double u = double(i) / nz, z = Lerp(z0, z1, u);
+        for (int j = 0; j <= nt; ++j) {
+            double t = Lerp(lo(u), hi(u), double(j) / nt);
+            Vec3 n = s.ShellNormalAt(z, t);
+            ids[i][j] = m.AddVertex(s.ShellPointAt(z, t) + n * lift, n);
+        }
+    }
+    // Walking z downwards mirrors the parameter grid; keep the faces outward either way.
+    bool flip = z1 < z0;
+    for (int i = 0; i < nz; ++i)
+        for (int j = 0; j < nt; ++j) {
+            uint32_t a = ids[i][j], b = ids[i][j + 1], c = ids[i + 1][j], d = ids[i + 1][j + 1];
+            if (flip) {
+                m.AddTriangle(a, c, b);
+                m.AddTriangle(c, d, b);
+            } else {
+                m.AddTriangle(a, b, c);
+                m.AddTriangle(c, b, d);
+            }
+        }
+}
+
+// Flat convex polygon (x, y outline, counter-clockwise seen from +z) on an end face at z.
+void EndFacePolygon(Mesh& m, const std::vector<std::pair<double, double>>& xy, double z, bool facingFront) {
+    std::vector<Vec3> p;
+    for (auto [x, y] : xy) p.push_back({x, y, z});
+    if (!facingFront) std::reverse(p.begin(), p.end());
+    for (size_t i = 1; i + 1 < p.size(); ++i) m.AddFlatTriangle(p[0], p[i], p[i + 1]);
+}
+
+void BuildGlasshouse(const CarShape& s, HalfCar& car) {
+    double ws = s.zCowl - s.zRoofFront;
+    std::vector<double> extra = {
+        s.zRoofFront,       s.zRoofRear,        s.zCowl - 0.3 * ws, s.zBPillar + 0.015,
+        s.zBPillar - 0.075, s.zRearAxle + 0.12, s.zRearAxle + 0.04, s.zRearGlassBase + 0.24,
+        s.zRoofRear - 0.1,  s.zRearAxle + 0.02, s.zRearAxle + 0.2};
+    std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, 0.09, extra);
+    LoftGrid grid;
+    for (double z : zs) {
+        grid.rows.push_back(s.GlassSection(z));
+        grid.creaseRow.push_back(std::fabs(z - s.zRoofFront) < 1e-6 || std::fabs(z - s.zRoofRear) < 1e-6);
+    }
+    grid.creasePoint = {false, true, true, true, false};
+    auto route = [&](int si, int p) {
+        double zMid = (zs[si] + zs[si + 1]) / 2;
+        switch (p) {
+            case kGhBase:
+                return int(kTrim);
+            case kGhSeal:
+                switch (s.SideZoneAt(zMid)) {
+                    case SideZone::Glass:
+                        return int(kGlass);
+                    case SideZone::BlackPillar:
+                        return int(kTrim);
+                    case SideZone::PaintedPillar:
+                        return int(kBody);
+                }
+                return int(kGlass);
+            case kGhRail:
+                return int(kBody);
+            default:
+                return s.InRoofPanel(zMid) ? int(kBody) : int(kGlass);
+        }
+    };
+    EmitLoft(grid, route, car.Targets());
+
+    // Dark inner lining so the glass shows a cabin rather than the inside of the shell.
+    LoftGrid lining;
+    for (double z : zs) {
+        auto sec = s.GlassSection(z);
+        std::vector<Vec3> row;
+        double yFloor = sec[kGhBase].y + 0.022;
+        row.push_back({0, yFloor, z});
+        row.push_back({sec[kGhBase].x - 0.02, yFloor, z});
+        for (int p = kGhSeal; p <= kGhTop; ++p) {
+            Vec3 q = sec[p];
+            double inset = std::min(0.025, 0.3 * (q.y - sec[kGhBase].y));
+            row.push_back({std::max(0.0, q.x - 0.02 - inset), q.y - inset, z});
+        }
+        row.back().x = 0;
+        lining.rows.push_back(row);
+    }
+    EmitLoft(
+        lining, [](int, int) { return int(kTrim); }, car.Targets(), true);
+    // Seat-back silhouettes behind the glass: front seats and the rear bench.
+    double seatX = 0.5 * (s.HalfWidth(s.zBPillar) - s.shoulderInset);
+    for (double zSeat : {s.zBPillar - 0.05, s.zRearAxle + 0.3}) {
+        double yb = s.ShellTop(zSeat);
+        AddOrientedBox(car.mesh[kTrim], {seatX, yb + 0.14, zSeat}, {0.2, 0, 0}, {0, 0.2, -0.04},
+                       {0, 0.02, 0.06});
+    }
+
+    if (s.spec.twoTone) {
+        LoftGrid roof;
+        for (double z : zs) {
+            if (z < s.zRoofRear + 0.01 || z > s.zRoofFront - 0.01) continue;
+            auto sec = s.GlassSection(z);
+            std::vector<Vec3> row;
+            for (int p = kGhRail; p <= kGhTop; ++p) row.push_back(sec[p] + Vec3{0.002, 0.006, 0});
+            row.back().x = 0;
+            roof.rows.push_back(row);
+        }
+        roof.creasePoint = {false, true, false};
+        EmitLoft(
+            roof, [](int, int) { return int(kRoofPanel); }, car.Targets());
+    }
+}
+
+void BuildLights(const CarShape& s, HalfCar& car) {
+    const CarSpec& c = s.spec;
+    // Headlights wrap from the front face around the corner.
+    double band = c.style == BodyStyle::Sports ? 0.085 : (c.style == BodyStyle::Suv ? 0.13 : 0.11);
+    double wrap = c.style == BodyStyle::Mpv ? 0.36 : 0.3;
+    auto headLo = [&](double z, double u) { return s.ShellTop(z) - 0.025 - band * (1 - 0.45 * u); };
+    auto headHi = [&](double z) { return s.ShellTop(z) - 0.022; };
+    double zf = s.zFront;
+    ShellPatch(
+        s, car.mesh[kLightFront], zf, zf - wrap,
+        [&](double u) { return s.ShellTAtY(Lerp(zf, zf - wrap, u), headLo(Lerp(zf, zf - wrap, u), u)); },
+        [&](double u) { return s.ShellTAtY(Lerp(zf, zf - wrap, u), headHi(Lerp(zf, zf - wrap, u))); }, 5, 3,
+        0.004);
+    double yLo = headLo(zf, 0), yHi = headHi(zf);
+    double xOutLo = s.SectionXAtY(zf, yLo) - 0.002, xOutHi = s.SectionXAtY(zf, yHi) - 0.002;
+    double xIn = 0.5 * s.HalfWidth(zf);
+    EndFacePolygon(car.mesh[kLightFront],
+                   {{xIn, yLo + 0.02}, {xOutLo, yLo}, {xOutHi, yHi}, {xIn + 0.04, yHi}}, zf + 0.004, true);
+
+    // Tail lights: across the rear corners, just under the waist (or the boot lid).
+    double zr = s.zRear, tailWrap = 0.2;
+    double tailBand = c.style == BodyStyle::Suv || c.style == BodyStyle::Mpv ? 0.16 : 0.12;
+    auto tailLo = [&](double z) { return s.ShellTop(z) - 0.03 - tailBand; };
+    auto tailHi = [&](double z) { return s.ShellTop(z) - 0.03; };
+    ShellPatch(
+        s, car.mesh[kLightRear], zr, zr + tailWrap,
+        [&](double u) { return s.ShellTAtY(zr + tailWrap * u, tailLo(zr + tailWrap * u) + 0.05 * u); },
+        [&](double u) { return s.ShellTAtY(zr + tailWrap * u, tailHi(zr + tailWrap * u)); }, 4, 3, 0.004);
+    double tLo = tailLo(zr), tHi = tailHi(zr);
+    double xTailIn =
+        c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan ? 0.08 : 0.45 * s.HalfWidth(zr);
+    EndFacePolygon(car.mesh[kLightRear],
+                   {{xTailIn, tLo + 0.05},
+                    {s.SectionXAtY(zr, tLo) - 0.002, tLo},
+                    {s.SectionXAtY(zr, tHi) - 0.002, tHi},
+                    {xTailIn, tHi}},
+                   zr - 0.004, false);
+    if (c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan)
+        EndFacePolygon(car.mesh[kLightRear],
+                       {{0, tHi - 0.03}, {xTailIn, tHi - 0.03}, {xTailIn, tHi}, {0, tHi}}, zr - 0.004, false);
+}
+
+void BuildFrontDetails(const CarShape& s, HalfCar& car) {
+    const CarSpec& c = s.spec;
+    double zf = s.zFront, top = s.ShellTop(zf), bottom = s.ShellBottom(zf);
+    double half = s.HalfWidth(zf);
+    Mesh& trim = car.mesh[kTrim];
+    Mesh& chrome = car.mesh[kChrome];
+    double zg = zf + 0.004, zc = zf + 0.008;
+    switch (c.grille) {
+        case 0:  // slim slot between the headlights
+            EndFacePolygon(
+                trim,
+                {{0, top - 0.13}, {0.42 * half, top - 0.12}, {0.46 * half, top - 0.05}, {0, top - 0.045}}, zg,
+                true);
+            EndFacePolygon(
+                chrome,
+                {{0, top - 0.095}, {0.43 * half, top - 0.09}, {0.44 * half, top - 0.08}, {0, top - 0.085}},
+                zc, true);
+            break;
+        case 1:  // trapezoid
+            EndFacePolygon(
+                trim,
+                {{0, bottom + 0.2}, {0.3 * half, bottom + 0.2}, {0.4 * half, top - 0.05}, {0, top - 0.05}},
+                zg, true);
+            EndFacePolygon(
+                chrome,
+                {{0, top - 0.065}, {0.39 * half, top - 0.065}, {0.4 * half, top - 0.05}, {0, top - 0.05}}, zc,
+                true);
+            break;
+        case 2:  // tall premium grille with chrome bars
+            EndFacePolygon(
+                trim,
+                {{0, bottom + 0.16}, {0.4 * half, bottom + 0.16}, {0.42 * half, top - 0.04}, {0, top - 0.04}},
+                zg, true);
+            for (int i = 0; i < 4; ++i) {
+                double y = Lerp(bottom + 0.2, top - 0.07, i / 3.0);
+                EndFacePolygon(chrome, {{0, y}, {0.41 * half, y}, {0.41 * half, y + 0.014}, {0, y + 0.014}},
+                               zc, true);
+            }
+            EndFacePolygon(chrome,
+                           {{0.4 * half, bottom + 0.16},
+                            {0.43 * half, bottom + 0.16},
+                            {0.45 * half, top - 0.04},
+                            {0.42 * half, top - 0.04}},
+                           zc, true);
+            break;
+        default:  // sports: wide lower intake and a thin upper slot
+            EndFacePolygon(trim,
+                           {{0, bottom + 0.03},
+                            {0.7 * half, bottom + 0.03},
+                            {0.62 * half, bottom + 0.21},
+                            {0, bottom + 0.21}},
+                           zg, true);
+            EndFacePolygon(
+                trim,
+                {{0, top - 0.09}, {0.36 * half, top - 0.08}, {0.38 * half, top - 0.05}, {0, top - 0.05}}, zg,
+                true);
+            EndFacePolygon(chrome,
+                           {{0, bottom + 0.03},
+                            {0.7 * half, bottom + 0.03},
+                            {0.69 * half, bottom + 0.045},
+                            {0, bottom + 0.045}},
+                           zc, true);
+            break;
+    }
+    // Badge.
+    double by = c.grille == 1 || c.grille == 2 ? top - 0.12 : top - 0.08;
+    std::vector<std::pair<double, double>> badge;
+    for (int i = 0; i <= 4; ++i) {
+        double a = -M_PI / 2 + M_PI * i / 4;
+        badge.push_back({0.035 * std::cos(a), by + 0.03 * std::sin(a)});
+    }
+    EndFacePolygon(chrome, badge, zf + 0.012, true);
+}
+
+void BuildRearDetails(const CarShape& s, HalfCar& car) {
+    const CarSpec& c = s.spec;
+    double zr = s.zRear, bottom = s.ShellBottom(zr), top = s.ShellTop(zr);
+    // Number plate recess and badge.
+    EndFacePolygon(car.mesh[kTrim],
+                   {{0, bottom + 0.26}, {0.26, bottom + 0.26}, {0.26, bottom + 0.38}, {0, bottom + 0.38}},
+                   zr - 0.003, false);
+    std::vector<std::pair<double, double>> badge;
+    for (int i = 0; i <= 4; ++i) {
+        double a = -M_PI / 2 + M_PI * i / 4;
+        badge.push_back({0.03 * std::cos(a), top - 0.09 + 0.026 * std::sin(a)});
+    }
+    EndFacePolygon(car.mesh[kChrome], badge, zr - 0.006, false);
+    if (c.twinExhaust) {
+        double x = 0.45 * s.HalfWidth(zr);
+        AddLathe(car.mesh[kChrome], {x, bottom + 0.06, zr + 0.12}, {0, 0, -1},
+                 {{0.04, -0.02}, {0.04, 0.16}, {0.03, 0.16}, {0.03, 0.1}}, 12);
+        AddLathe(car.mesh[kTrim], {x, bottom + 0.06, zr + 0.12}, {0, 0, -1}, {{0.03, 0.1}, {0.0, 0.1}}, 12);
+    }
+}
+
+void BuildSideDetails(const CarShape& s, HalfCar& car) {
+    const CarSpec& c = s.spec;
+    // Door cut lines from the sill to the waist.
+    std::vector<double> lines = {s.zDoorFront, s.zBPillar - 0.03};
+    if (c.doors >= 4) lines.push_back(s.zRearDoorEnd);
+    for (double zl : lines)
+        ShellPatch(
+            s, car.mesh[kTrim], zl - 0.003, zl + 0.003, [](double) { return double(kBumperLine) + 0.3; },
+            [](double) { return double(kShoulder) + 0.2; }, 1, 5, 0.0015);
+    // Door handles, body coloured, just ahead of each door's rear edge.
+    std::vector<double> handles = {s.zBPillar + 0.08};
+    if (c.doors >= 4) handles.push_back(s.zRearDoorEnd + 0.08);
+    for (double zh : handles) {
+        double t = double(kUpperFlank) + 0.3;
+        Vec3 p = s.ShellPointAt(zh + 0.07, t), n = s.ShellNormalAt(zh + 0.07, t);
+        AddOrientedBox(car.mesh[kBody], p + n * 0.008, n * 0.01, Vec3{0, 0.014, 0}, Vec3{0, 0, 0.07});
+    }
+    // Mirrors on the front door, just behind the windscreen base.
+    double zm = s.zCowl - 0.28 * (s.zCowl - s.zRoofFront) - 0.06;
+    double yb = s.ShellTop(zm), wb = s.HalfWidth(zm) - s.shoulderInset;
+    AddBox(car.mesh[kTrim], {wb - 0.02, yb, zm - 0.04}, {wb + 0.06, yb + 0.06, zm + 0.05});
+    Vec3 centre{wb + 0.11, yb + 0.09, zm};
+    AddOrientedBox(car.mesh[kBody], centre, {0.07, 0, 0.012}, {0, 0.05, 0}, {-0.01, 0, 0.05});
+    car.mesh[kGlass].AddFlatQuad(centre + Vec3{-0.055, -0.04, -0.055}, centre + Vec3{-0.055, 0.04, -0.055},
+                                 centre + Vec3{0.058, 0.04, -0.059}, centre + Vec3{0.058, -0.04, -0.059});
+    // Side repeater-free sill highlight for the sporty cars.
+    if (c.style == BodyStyle::Sports)
+        ShellPatch(
+            s, car.mesh[kChrome], s.zRearAxle + s.archRadius + 0.1, s.zFrontAxle - s.archRadius - 0.1,
+            [](double) { return double(kSillRound) + 0.55; }, [](double) { return double(kSillRound) + 0.7; },
+            2, 1, 0.002);
+}
+
+void BuildRoofDetails(const CarShape& s, HalfCar& car) {
+    const CarSpec& c = s.spec;
+    if (c.spoiler) {
+        auto sec = s.GlassSection(s.zRoofRear);
+        double len = c.style == BodyStyle::Sports ? 0.14 : 0.07;
+        double y = sec[kGhTop].y;
+        double half = sec[kGhRail].x - 0.01;
+        Mesh& m = car.mesh[c.style == BodyStyle::Sports ? kTrim : kBody];
+        Vec3 a0{0, y - 0.012, s.zRoofRear + 0.06}, a1{half, y - 0.02, s.zRoofRear + 0.06};
+        Vec3 b0{0, y - 0.03, s.zRoofRear - len}, b1{half, y - 0.035, s.zRoofRear - len};
+        Vec3 up{0, 0.016, 0};
+        m.AddFlatQuad(a0 + up, a1 + up, b1 + up, b0 + up);  // top
+        m.AddFlatQuad(b0, b1, a1, a0);                      // underside
+        m.AddFlatQuad(b0 + up, b1 + up, b1, b0);            // trailing edge
+        m.AddFlatQuad(a1, b1, b1 + up, a1 + up);            // tip
+        if (c.style == BodyStyle::Sports)
+            AddOrientedBox(car.mesh[kLightRear],
+                           Vec3{0, y - 0.025, s.zRoofRear - len + 0.002} + Vec3{0, 0.011, 0}, {0.12, 0, 0},
+                           {0, 0.006, 0}, {0, 0, 0.003});
+    }
+    if (c.roofRails) {
+        Mesh& rail = car.mesh[c.model == "DorviPrestige" ? kChrome : kTrim];
+        double z0 = s.zRoofRear + 0.12, z1 = s.zRoofFront - 0.1;
+        const int n = 4;
+        for (int i = 0; i < n; ++i) {
+            double za = Lerp(z0, z1, double(i) / n), zb = Lerp(z0, z1, double(i + 1) / n);
+            auto sa = s.GlassSection(za), sb = s.GlassSection(zb);
+            Vec3 pa{sa[kGhRoofEdge].x - 0.02, sa[kGhRoofEdge].y + 0.04, za};
+            Vec3 pb{sb[kGhRoofEdge].x - 0.02, sb[kGhRoofEdge].y + 0.04, zb};
+            Vec3 mid = (pa + pb) * 0.5, d = (pb - pa) * 0.5;
+            AddOrientedBox(rail, mid, {0.014, 0, 0}, Normalize(Cross(d, {1, 0, 0})) * -0.01,
+                           d + Normalize(d) * 0.004);
+        }
+        for (double zf : {z0 + 0.03, z1 - 0.03}) {
+            auto sec = s.GlassSection(zf);
+            AddBox(rail, {sec[kGhRoofEdge].x - 0.035, sec[kGhRoofEdge].y - 0.01, zf - 0.04},
+                   {sec[kGhRoofEdge].x - 0.005, sec[kGhRoofEdge].y + 0.04, zf + 0.04});
+        }
+    }
+}
+
+void BuildWheels(const CarShape& s, HalfCar& car) {
+    const CarSpec& c = s.spec;
+    double x = c.width / 2 - c.tyreWidth / 2 - 0.022;
+    double rimRatio = c.style == BodyStyle::Sports ? 0.74 : (c.style == BodyStyle::Suv ? 0.66 : 0.68);
+    for (double z : {s.zFrontAxle, s.zRearAxle})
+        AddWheel({&car.mesh[kTyre], &car.mesh[kChrome], &car.mesh[kTrim]}, {x, c.wheelRadius, z},
+                 c.wheelRadius, c.tyreWidth, rimRatio, c.spokes);
+}
+
+std::string Extras(const CarShape& s) {
+    const CarSpec& c = s.spec;
+    char buf[512];
+    std::snprintf(
+        buf, sizeof(buf),
+        "{\"model\":\"%s\",\"style\":\"%s\",\"length\":%.3f,\"width\":%.3f,\"height\":%.3f,"
+        "\"wheelbase\":%.3f,\"twoTone\":%s,\"wheelRadius\":%.3f,\"frontAxleZ\":%.4f,\"rearAxleZ\":%.4f,"
+        "\"wheelTrackHalf\":%.4f}",
+        c.model.c_str(), StyleName(c.style), c.length, c.width, c.height, c.wheelbase,
+        c.twoTone ? "true" : "false", c.wheelRadius, s.zFrontAxle, s.zRearAxle,
+        c.width / 2 - c.tyreWidth / 2 - 0.022);
+    return buf;
+}
+
+}  // namespace
+
+Model BuildExterior(const CarSpec& spec) {
+    CarShape shape(spec);
+    HalfCar half;
+    BuildShell(shape, half);
+    BuildGlasshouse(shape, half);
+    BuildLights(shape, half);
+    BuildFrontDetails(shape, half);
+    BuildRearDetails(shape, half);
+    BuildSideDetails(shape, half);
+    BuildRoofDetails(shape, half);
+    BuildWheels(shape, half);
+
+    Model model;
+    model.rootName = spec.model;
+    model.extrasJson = Extras(shape);
+    model.materials = {
+        {"BodyPaint", spec.paint, 1.0, spec.paintMetallic, 0.32, {}},
+        {"Trim", {0.035, 0.035, 0.04}, 1.0, 0.0, 0.7, {}},
+        {"Chrome", {0.9, 0.91, 0.93}, 1.0, 1.0, 0.12, {}},
+        {"Glass", {0.06, 0.08, 0.1}, 0.45, 0.0, 0.05, {}},
+        {"Tyre", {0.03, 0.03, 0.032}, 1.0, 0.0, 0.92, {}},
+        {"LightFront", {0.95, 0.95, 0.92}, 1.0, 0.0, 0.1, {0.35, 0.35, 0.33}},
+        {"LightRear", {0.75, 0.04, 0.03}, 1.0, 0.0, 0.2, {0.3, 0.0, 0.0}},
+    };
+    auto full = [&](Slot slot) { return WithMirror(half.mesh[slot]); };
+    model.parts.push_back({"Body", {{"BodyPaint", full(kBody)}}});
+    model.parts.push_back({"Trim", {{"Trim", full(kTrim)}}});
+    model.parts.push_back({"Chrome", {{"Chrome", full(kChrome)}}});
+    model.parts.push_back({"Glass", {{"Glass", full(kGlass)}}});
+    model.parts.push_back({"Tyres", {{"Tyre", full(kTyre)}}});
+    model.parts.push_back({"Lights", {{"LightFront", full(kLightFront)}, {"LightRear", full(kLightRear)}}});
+    if (spec.twoTone) {
+        model.materials.push_back({"RoofContrast", spec.roofContrast, 1.0, 0.3, 0.35, {}});
+        Mesh roof = full(kRoofPanel);
+        model.parts.push_back({"RoofA", {{"RoofContrast", roof}}});
+        model.parts.push_back({"RoofB", {{"BodyPaint", roof}}});
+    }
+    return model;
+}
+
+}  // namespace ardeno::cargen

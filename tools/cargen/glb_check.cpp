@@ -1,0 +1,293 @@
+// GLB validation with the system glTF loader; see glb_check.h.
+#include "glb_check.h"
+
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace ardeno::cargen {
+
+namespace {
+
+constexpr size_t kMaxBytes = 200 * 1024;
+
+struct Bounds {
+    double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+    void Add(const float* p) {
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], double(p[i]));
+            hi[i] = std::max(hi[i], double(p[i]));
+        }
+    }
+    void Add(const Bounds& b) {
+        Add(std::array<float, 3>{float(b.lo[0]), float(b.lo[1]), float(b.lo[2])}.data());
+        Add(std::array<float, 3>{float(b.hi[0]), float(b.hi[1]), float(b.hi[2])}.data());
+    }
+};
+
+class Checker {
+public:
+    Checker(const std::string& path, CheckReport& report) : path_(path), report_(report) {}
+
+    void Fail(const std::string& message) { report_.errors.push_back(path_ + ": " + message); }
+
+    bool Load() {
+        std::error_code ec;
+        report_.bytes = std::filesystem::file_size(path_, ec);
+        if (ec) {
+            Fail("cannot read file size: " + ec.message());
+            return false;
+        }
+        if (report_.bytes > kMaxBytes)
+            Fail("file is " + std::to_string(report_.bytes) + " bytes, above the " +
+                 std::to_string(kMaxBytes) + " limit");
+        tinygltf::TinyGLTF loader;
+        std::string err, warn;
+        if (!loader.LoadBinaryFromFile(&model_, &err, &warn, path_)) {
+            Fail("glTF load failed: " + err);
+            return false;
+        }
+        if (!warn.empty()) Fail("glTF loader warning: " + warn);
+        if (model_.scenes.empty() || model_.scenes[0].nodes.size() != 1) {
+            Fail("expected one scene with one root node");
+            return false;
+        }
+        root_ = &model_.nodes[model_.scenes[0].nodes[0]];
+        for (int child : root_->children) {
+            if (child < 0 || child >= int(model_.nodes.size())) {
+                Fail("root child index out of range");
+                return false;
+            }
+            const tinygltf::Node& n = model_.nodes[child];
+            if (byName_.count(n.name)) Fail("duplicate node '" + n.name + "'");
+            byName_[n.name] = &n;
+        }
+        return true;
+    }
+
+    const tinygltf::Node& Root() const { return *root_; }
+    const tinygltf::Node* Node(const std::string& name) const {
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : it->second;
+    }
+
+    void ExpectOnlyNodes(const std::set<std::string>& names) {
+        for (const std::string& n : names)
+            if (!byName_.count(n)) Fail("missing node '" + n + "'");
+        for (auto& [n, _] : byName_)
+            if (!names.count(n)) Fail("unexpected node '" + n + "'");
+    }
+
+    // Verifies a part node's primitives; returns the set of material names used.
+    std::set<std::string> CheckPart(const std::string& name, Bounds& bounds) {
+        std::set<std::string> materials;
+        const tinygltf::Node* node = Node(name);
+        if (!node) return materials;
+        if (node->mesh < 0 || node->mesh >= int(model_.meshes.size())) {
+            Fail("node '" + name + "' has no mesh");
+            return materials;
+        }
+        if (!node->translation.empty() || !node->rotation.empty() || !node->scale.empty() ||
+            !node->matrix.empty())
+            Fail("node '" + name + "' carries a transform; parts are expected in car coordinates");
+        for (const tinygltf::Primitive& prim : model_.meshes[node->mesh].primitives) {
+            if (prim.material < 0 || prim.material >= int(model_.materials.size())) {
+                Fail("node '" + name + "' primitive without material");
+                continue;
+            }
+            materials.insert(model_.materials[prim.material].name);
+            if (prim.mode != TINYGLTF_MODE_TRIANGLES)
+                Fail("node '" + name + "' primitive is not a triangle list");
+            CheckGeometry(name, prim, bounds);
+        }
+        return materials;
+    }
+
+private:
+    const uint8_t* Data(int accessorIndex, size_t elementSize, size_t& count, size_t& stride) {
+        const tinygltf::Accessor& a = model_.accessors[accessorIndex];
+        const tinygltf::BufferView& v = model_.bufferViews[a.bufferView];
+        const tinygltf::Buffer& b = model_.buffers[v.buffer];
+        count = a.count;
+        stride = v.byteStride ? v.byteStride : elementSize;
+        size_t begin = v.byteOffset + a.byteOffset;
+        if (count == 0 || begin + stride * (count - 1) + elementSize > b.data.size() ||
+            a.byteOffset + stride * (count - 1) + elementSize > v.byteLength)
+            return nullptr;
+        return b.data.data() + begin;
+    }
+
+    void CheckGeometry(const std::string& name, const tinygltf::Primitive& prim, Bounds& bounds) {
+        auto pos = prim.attributes.find("POSITION"), nor = prim.attributes.find("NORMAL");
+        if (pos == prim.attributes.end() || nor == prim.attributes.end() || prim.indices < 0) {
+            Fail("node '" + name + "' primitive lacks POSITION, NORMAL or indices");
+            return;
+        }
+        const tinygltf::Accessor& pa = model_.accessors[pos->second];
+        const tinygltf::Accessor& na = model_.accessors[nor->second];
+        if (pa.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || pa.type != TINYGLTF_TYPE_VEC3 ||
+            na.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || na.type != TINYGLTF_TYPE_VEC3 ||
+            pa.count != na.count) {
+            Fail("node '" + name + "' has malformed POSITION/NORMAL accessors");
+            return;
+        }
+        size_t vcount, vstride, ncount, nstride, icount, istride;
+        const uint8_t* p = Data(pos->second, 12, vcount, vstride);
+        const uint8_t* n = Data(nor->second, 12, ncount, nstride);
+        const tinygltf::Accessor& ia = model_.accessors[prim.indices];
+        size_t isize = ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                       : ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT ? 4
+                                                                                  : 0;
+        const uint8_t* idx = isize ? Data(prim.indices, isize, icount, istride) : nullptr;
+        if (!p || !n || !idx) {
+            Fail("node '" + name + "' accessor points outside its buffer or has an odd index type");
+            return;
+        }
+        for (size_t i = 0; i < vcount; ++i) {
+            float v[3], nn[3];
+            std::memcpy(v, p + i * vstride, 12);
+            std::memcpy(nn, n + i * nstride, 12);
+            if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
+                Fail("node '" + name + "' has a non-finite position");
+                return;
+            }
+            double len = std::sqrt(double(nn[0]) * nn[0] + double(nn[1]) * nn[1] + double(nn[2]) * nn[2]);
+            if (!(std::fabs(len - 1) < 1e-3)) {
+                Fail("node '" + name + "' has a normal that is not unit length");
+                return;
+            }
+            bounds.Add(v);
+        }
+        if (icount % 3 != 0) Fail("node '" + name + "' index count is not a multiple of 3");
+        for (size_t i = 0; i < icount; ++i) {
+            uint32_t k = 0;
+            if (isize == 2) {
+                uint16_t s;
+                std::memcpy(&s, idx + i * istride, 2);
+                k = s;
+            } else {
+                std::memcpy(&k, idx + i * istride, 4);
+            }
+            if (k >= vcount) {
+                Fail("node '" + name + "' index " + std::to_string(k) + " out of range");
+                return;
+            }
+        }
+        report_.triangles += icount / 3;
+    }
+
+    std::string path_;
+    CheckReport& report_;
+    tinygltf::Model model_;
+    const tinygltf::Node* root_ = nullptr;
+    std::map<std::string, const tinygltf::Node*> byName_;
+};
+
+bool Near(double actual, double expected, double tolerance) {
+    return std::fabs(actual - expected) <= tolerance;
+}
+
+std::string Fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.3f", v);
+    return buf;
+}
+
+}  // namespace
+
+CheckReport CheckExterior(const std::string& path, const CarSpec& spec) {
+    CheckReport report;
+    Checker c(path, report);
+    if (!c.Load()) return report;
+    if (c.Root().name != spec.model)
+        c.Fail("root node is '" + c.Root().name + "', expected '" + spec.model + "'");
+    std::map<std::string, std::set<std::string>> expected = {
+        {"Body", {"BodyPaint"}}, {"Trim", {"Trim"}},  {"Chrome", {"Chrome"}},
+        {"Glass", {"Glass"}},    {"Tyres", {"Tyre"}}, {"Lights", {"LightFront", "LightRear"}},
+    };
+    if (spec.twoTone) {
+        expected["RoofA"] = {"RoofContrast"};
+        expected["RoofB"] = {"BodyPaint"};
+    }
+    std::set<std::string> names;
+    for (auto& [n, _] : expected) names.insert(n);
+    c.ExpectOnlyNodes(names);
+    Bounds all;
+    for (auto& [node, mats] : expected) {
+        Bounds b;
+        std::set<std::string> got = c.CheckPart(node, b);
+        if (c.Node(node) && got != mats) c.Fail("node '" + node + "' has unexpected materials");
+        all.Add(b);
+    }
+    double length = all.hi[2] - all.lo[2], width = all.hi[0] - all.lo[0], height = all.hi[1] - all.lo[1];
+    if (!Near(length, spec.length, 0.015 * spec.length))
+        c.Fail("length " + Fmt(length) + " m, expected " + Fmt(spec.length));
+    if (!Near(height, spec.height, 0.015 * spec.height))
+        c.Fail("height " + Fmt(height) + " m, expected " + Fmt(spec.height));
+    if (width < 0.98 * spec.width || width > 1.14 * spec.width)
+        c.Fail("width " + Fmt(width) + " m (with mirrors), expected " + Fmt(spec.width) + " to +14%");
+    if (!Near(all.lo[1], 0, 0.01))
+        c.Fail("lowest point at y = " + Fmt(all.lo[1]) + ", expected on the ground");
+    if (!Near(all.lo[0] + all.hi[0], 0, 0.01) || !Near(all.lo[2] + all.hi[2], 0, 0.03))
+        c.Fail("car is not centred on the origin");
+    const tinygltf::Value& extras = c.Root().extras;
+    for (auto [key, value] : {std::pair<const char*, double>{"length", spec.length},
+                              {"width", spec.width},
+                              {"height", spec.height},
+                              {"wheelbase", spec.wheelbase}}) {
+        if (!extras.Has(key) || !Near(extras.Get(key).GetNumberAsDouble(), value, 1e-3))
+            c.Fail(std::string("root extras '") + key + "' missing or wrong");
+    }
+    if (!extras.Has("style") || extras.Get("style").Get<std::string>() != StyleName(spec.style))
+        c.Fail("root extras 'style' missing or wrong");
+    return report;
+}
+
+CheckReport CheckInterior(const std::string& path, const CarSpec& spec) {
+    CheckReport report;
+    Checker c(path, report);
+    if (!c.Load()) return report;
+    std::string rootName = spec.model + "_Interior";
+    if (c.Root().name != rootName)
+        c.Fail("root node is '" + c.Root().name + "', expected '" + rootName + "'");
+    const std::set<std::string> parts = {"Dashboard",  "SteeringWheel",   "Seats",
+                                         "DoorPanels", "Floor",           "Headliner",
+                                         "Pillars",    "WindowsInterior", "Console"};
+    std::set<std::string> names = parts;
+    names.insert("DriverEye");
+    c.ExpectOnlyNodes(names);
+    const std::set<std::string> allowed = {"InteriorDark", "InteriorLight", "InteriorAccent", "Glass",
+                                           "Metal"};
+    Bounds all;
+    for (const std::string& node : parts) {
+        Bounds b;
+        std::set<std::string> got = c.CheckPart(node, b);
+        for (const std::string& m : got)
+            if (!allowed.count(m)) c.Fail("node '" + node + "' uses unexpected material '" + m + "'");
+        if (node == "WindowsInterior" && c.Node(node) && got != std::set<std::string>{"Glass"})
+            c.Fail("node 'WindowsInterior' must use only 'Glass'");
+        all.Add(b);
+    }
+    if (all.lo[0] < -spec.width / 2 || all.hi[0] > spec.width / 2 || all.lo[1] < 0 ||
+        all.hi[1] > spec.height || all.lo[2] < -spec.length / 2 || all.hi[2] > spec.length / 2)
+        c.Fail("cabin extends outside the car's dimensions");
+    const tinygltf::Node* eye = c.Node("DriverEye");
+    if (eye) {
+        if (eye->mesh >= 0) c.Fail("'DriverEye' must be an empty node");
+        if (eye->translation.size() != 3) {
+            c.Fail("'DriverEye' has no translation");
+        } else {
+            double x = eye->translation[0], y = eye->translation[1], z = eye->translation[2];
+            if (!(x > 0.2 && x < all.hi[0] && y > all.lo[1] && y < all.hi[1] && z > all.lo[2] &&
+                  z < all.hi[2]))
+                c.Fail("'DriverEye' is not on the driver's (+X) side inside the cabin");
+        }
+    }
+    return report;
+}
+
+}  // namespace ardeno::cargen

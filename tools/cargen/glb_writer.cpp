@@ -1,0 +1,186 @@
+// GLB encoding: JSON chunk plus one BIN chunk holding float positions/normals and
+// uint16/uint32 indices, four-byte aligned; see glb_writer.h.
+#include "glb_writer.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace ardeno::cargen {
+
+namespace {
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.6g", v);
+    return buf;
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+class BinBuilder {
+public:
+    std::vector<uint8_t> data;
+    std::string views, accessors;
+    int viewCount = 0, accessorCount = 0;
+
+    int AddVec3(const std::vector<Vec3>& v, bool withBounds) {
+        Align();
+        size_t offset = data.size();
+        float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+        for (const Vec3& p : v) {
+            float f[3] = {float(p.x), float(p.y), float(p.z)};
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], f[i]);
+                hi[i] = std::max(hi[i], f[i]);
+            }
+            Put(f, sizeof(f));
+        }
+        int view = AddView(offset, data.size() - offset, 34962);
+        std::string acc = "{\"bufferView\":" + std::to_string(view) +
+                          ",\"componentType\":5126,\"count\":" + std::to_string(v.size()) +
+                          ",\"type\":\"VEC3\"";
+        if (withBounds)
+            acc += ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
+                   Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
+        return AddAccessor(acc + "}");
+    }
+
+    int AddIndices(const std::vector<uint32_t>& idx, size_t vertexCount) {
+        Align();
+        size_t offset = data.size();
+        bool small = vertexCount <= 65535;
+        for (uint32_t i : idx) {
+            if (small) {
+                auto s = uint16_t(i);
+                Put(&s, 2);
+            } else {
+                Put(&i, 4);
+            }
+        }
+        int view = AddView(offset, data.size() - offset, 34963);
+        return AddAccessor("{\"bufferView\":" + std::to_string(view) +
+                           ",\"componentType\":" + (small ? "5123" : "5125") +
+                           ",\"count\":" + std::to_string(idx.size()) + ",\"type\":\"SCALAR\"}");
+    }
+
+    void Align() {
+        while (data.size() % 4) data.push_back(0);
+    }
+
+private:
+    void Put(const void* p, size_t n) {
+        auto b = static_cast<const uint8_t*>(p);
+        data.insert(data.end(), b, b + n);
+    }
+    int AddView(size_t offset, size_t length, int target) {
+        if (viewCount) views += ",";
+        views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
+                 ",\"byteLength\":" + std::to_string(length) + ",\"target\":" + std::to_string(target) + "}";
+        return viewCount++;
+    }
+    int AddAccessor(const std::string& json) {
+        if (accessorCount) accessors += ",";
+        accessors += json;
+        return accessorCount++;
+    }
+};
+
+std::string MaterialJson(const Material& m) {
+    std::string s = "{\"name\":" + Quote(m.name) + ",\"pbrMetallicRoughness\":{\"baseColorFactor\":[" +
+                    Num(m.base.r) + "," + Num(m.base.g) + "," + Num(m.base.b) + "," + Num(m.alpha) +
+                    "],\"metallicFactor\":" + Num(m.metallic) + ",\"roughnessFactor\":" + Num(m.roughness) +
+                    "}";
+    if (m.emissive.r > 0 || m.emissive.g > 0 || m.emissive.b > 0)
+        s += ",\"emissiveFactor\":[" + Num(m.emissive.r) + "," + Num(m.emissive.g) + "," + Num(m.emissive.b) +
+             "]";
+    if (m.alpha < 1) s += ",\"alphaMode\":\"BLEND\",\"doubleSided\":true";
+    return s + "}";
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeGlb(const Model& model) {
+    BinBuilder bin;
+    std::string meshes, nodes, materials;
+    for (size_t i = 0; i < model.materials.size(); ++i)
+        materials += (i ? "," : "") + MaterialJson(model.materials[i]);
+    auto materialIndex = [&](const std::string& name) {
+        for (size_t i = 0; i < model.materials.size(); ++i)
+            if (model.materials[i].name == name) return int(i);
+        return -1;
+    };
+
+    std::string children;
+    int nodeIndex = 1;
+    for (size_t pi = 0; pi < model.parts.size(); ++pi) {
+        const Part& part = model.parts[pi];
+        std::string prims;
+        for (const Primitive& prim : part.primitives) {
+            int pos = bin.AddVec3(prim.mesh.positions, true);
+            int nor = bin.AddVec3(prim.mesh.normals, false);
+            int idx = bin.AddIndices(prim.mesh.indices, prim.mesh.positions.size());
+            if (!prims.empty()) prims += ",";
+            prims += "{\"attributes\":{\"POSITION\":" + std::to_string(pos) +
+                     ",\"NORMAL\":" + std::to_string(nor) + "},\"indices\":" + std::to_string(idx) +
+                     ",\"material\":" + std::to_string(materialIndex(prim.material)) + "}";
+        }
+        meshes +=
+            std::string(pi ? "," : "") + "{\"name\":" + Quote(part.name) + ",\"primitives\":[" + prims + "]}";
+        nodes += ",{\"name\":" + Quote(part.name) + ",\"mesh\":" + std::to_string(pi) + "}";
+        children += (children.empty() ? "" : ",") + std::to_string(nodeIndex++);
+    }
+    for (const Marker& mk : model.markers) {
+        nodes += ",{\"name\":" + Quote(mk.name) + ",\"translation\":[" + Num(mk.position.x) + "," +
+                 Num(mk.position.y) + "," + Num(mk.position.z) + "]}";
+        children += (children.empty() ? "" : ",") + std::to_string(nodeIndex++);
+    }
+    bin.Align();
+    std::string root = "{\"name\":" + Quote(model.rootName) + ",\"children\":[" + children + "]";
+    if (!model.extrasJson.empty()) root += ",\"extras\":" + model.extrasJson;
+    root += "}";
+
+    std::string json =
+        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"ardeno-cargen\"},\"scene\":0,"
+        "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" +
+        root + nodes + "],\"meshes\":[" + meshes + "],\"materials\":[" + materials + "],\"accessors\":[" +
+        bin.accessors + "],\"bufferViews\":[" + bin.views +
+        "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.data.size()) + "}]}";
+    while (json.size() % 4) json += ' ';
+
+    std::vector<uint8_t> out;
+    uint32_t total = uint32_t(12 + 8 + json.size() + 8 + bin.data.size());
+    PutU32(out, 0x46546C67);  // "glTF"
+    PutU32(out, 2);
+    PutU32(out, total);
+    PutU32(out, uint32_t(json.size()));
+    PutU32(out, 0x4E4F534A);  // "JSON"
+    out.insert(out.end(), json.begin(), json.end());
+    PutU32(out, uint32_t(bin.data.size()));
+    PutU32(out, 0x004E4942);  // "BIN\0"
+    out.insert(out.end(), bin.data.begin(), bin.data.end());
+    return out;
+}
+
+std::string WriteGlb(const Model& model, const std::string& path) {
+    std::vector<uint8_t> bytes = EncodeGlb(model);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) return path + ": cannot open for writing";
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!f) return path + ": write failed";
+    return "";
+}
+
+}  // namespace ardeno::cargen

@@ -1,0 +1,18 @@
+// Wheels for the exterior: a lathed tyre with rounded shoulders and a rim with spokes, a dark
+// recessed dish and a hub cap. Used by the exterior builder; the wheel faces +x (outwards on
+// the car's +X side) and is mirrored with the rest of that half.
+#pragma once
+
+#include "mesh.h"
+
+namespace ardeno::cargen {
+
+struct WheelMeshes {
+    Mesh* tyre;
+    Mesh* chrome;
+    Mesh* dark;
+};
+
+void AddWheel(const WheelMeshes& out, Vec3 centre, double radius, double width, double rimRatio, int spokes);
+
+}  // namespace ardeno::cargen
