@@ -75,6 +75,9 @@ void WriteTrack(SceneObject& root, const AnimationTrack& track, float k) {
     for (size_t i = 0; i < n; ++i) values[i] = track.from[i] + (track.to[i] - track.from[i]) * k;
     void* address = field->address(behaviour->GetType().fromBehaviour(behaviour));
     switch (field->type->kind) {
+        case FieldKind::Bool:
+            if (n >= 1) *static_cast<bool*>(address) = values[0] >= 0.5f;
+            break;
         case FieldKind::Float:
             if (n >= 1) *static_cast<float*>(address) = values[0];
             break;

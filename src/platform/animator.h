@@ -3,7 +3,8 @@
 // matches the parameters' defaults is entered); entering plays the state's tracks from their
 // "from" to their "to" values over its duration, then runs its end actions once (a closing panel
 // calls Deactive()). A track names a field by "Type.field" on an object path relative to the
-// animator ("" is the animator's own object): floats, 2- and 3-vectors and colours.
+// animator ("" is the animator's own object): booleans (0 or 1), floats, 2- and 3-vectors and
+// colours.
 #pragma once
 
 #include <string>
