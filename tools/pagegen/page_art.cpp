@@ -72,18 +72,42 @@ void GenerativeLayer(cv::Mat& page, cv::RNG& r, const Palette& p) {
     }
 }
 
-void Header(cv::Mat& page, const CarSpec& car, const Palette& p, cv::RNG& r) {
+// Where the panels go on this page: the order and sizes differ from car to car so that no two
+// pages share their layout (shared layout makes pages look alike to the recogniser).
+struct Layout {
+    cv::Rect blueprint, map, text;
+    cv::Point brand, name, type;
+};
+
+Layout LayoutFor(cv::RNG& r) {
+    Layout l;
+    const int split = 70 + r.uniform(470, 640);
+    const int top = 840 + r.uniform(0, 30);
+    const int height = r.uniform(440, 520);
+    cv::Rect left(70, top, split - 70 - 20, height), right(split, top, 1170 - split, height);
+    if (r.uniform(0, 2)) std::swap(left, right);
+    l.blueprint = left;
+    l.map = right;
+    const int textTop = top + height + 20;
+    l.text = cv::Rect(70, textTop, 1100, 1650 - textTop);
+    l.brand = cv::Point(r.uniform(60, 700), r.uniform(90, 110));
+    l.name = cv::Point(r.uniform(60, 260), r.uniform(180, 200));
+    l.type = cv::Point(l.brand.x < 380 ? r.uniform(420, 700) : r.uniform(60, 120), r.uniform(95, 135));
+    return l;
+}
+
+void Header(cv::Mat& page, const CarSpec& car, const Palette& p, const Layout& l, cv::RNG& r) {
     cv::rectangle(page, cv::Rect(40, 40, 1160, 190), p.dark, -1);
     for (int i = 0; i < 14; ++i)
         cv::line(page, cv::Point(860 + r.uniform(0, 320), 40), cv::Point(760 + r.uniform(0, 420), 230), p.accent,
                  r.uniform(2, 7), cv::LINE_AA);
-    Text(page, "ARDENO", cv::Point(70, 100), cv::FONT_HERSHEY_DUPLEX, 1.6, p.accent, 3);
-    Text(page, car.displayName, cv::Point(70, 190), cv::FONT_HERSHEY_TRIPLEX, car.displayName.size() > 10 ? 2.4 : 3.0,
+    Text(page, "ARDENO", l.brand, cv::FONT_HERSHEY_DUPLEX, 1.6, p.accent, 3);
+    Text(page, car.displayName, l.name, cv::FONT_HERSHEY_TRIPLEX, car.displayName.size() > 10 ? 2.4 : 3.0,
          cv::Scalar(255, 255, 255), 5);
-    Text(page, car.typeLine, cv::Point(420, 100), cv::FONT_HERSHEY_SIMPLEX, 1.1, p.light, 2);
+    Text(page, car.typeLine, l.type, cv::FONT_HERSHEY_SIMPLEX, 1.1, p.light, 2);
 }
 
-void Picture(cv::Mat& page, const CarSpec& car, const cv::Mat& render, const Palette& p, cv::RNG& r) {
+void Picture(cv::Mat& page, const CarSpec& car, const cv::Mat& render, const Palette& p) {
     cv::Mat area = page(kPictureArea);
     for (int y = 0; y < area.rows; ++y) {
         const double t = static_cast<double>(y) / area.rows;
@@ -109,50 +133,48 @@ void Picture(cv::Mat& page, const CarSpec& car, const cv::Mat& render, const Pal
         DrawCarSide(area, cv::Rect(60, 40, area.cols - 120, area.rows - 70), car, p.body, p.glass, false);
     }
     cv::rectangle(page, kPictureArea, p.dark, 6);
-    (void)r;
 }
 
-void Blueprint(cv::Mat& page, const CarSpec& car, const Palette& p, cv::RNG& r) {
-    const cv::Rect box(70, 850, 560, 520);
+void Blueprint(cv::Mat& page, const CarSpec& car, const Palette& p, cv::Rect box, cv::RNG& r) {
     cv::Mat b = page(box);
     b.setTo(Hsv(110 + r.uniform(-8, 8), 200, 90));
     const cv::Scalar line(255, 230, 200), faint(190, 150, 110);
     for (int x = 0; x < b.cols; x += r.uniform(30, 55)) cv::line(b, {x, 0}, {x, b.rows}, faint, 1);
     for (int y = 0; y < b.rows; y += r.uniform(30, 55)) cv::line(b, {0, y}, {b.cols, y}, faint, 1);
-    DrawCarSide(b, cv::Rect(30, 60, 500, 220), car, line, faint, true, 2);
+    const int w = b.cols - 60;
+    DrawCarSide(b, cv::Rect(30, 60, w, 220), car, line, faint, true, 2);
     auto dim = [&](cv::Point a, cv::Point c, const std::string& label) {
         cv::arrowedLine(b, a, c, line, 2, cv::LINE_AA, 0, 0.04);
         cv::arrowedLine(b, c, a, line, 2, cv::LINE_AA, 0, 0.04);
         Text(b, label, (a + c) / 2 + cv::Point(-40, -8), cv::FONT_HERSHEY_SIMPLEX, 0.7, line, 2);
     };
-    dim({30, 320}, {530, 320}, std::to_string(car.lengthMm) + " mm");
-    dim({80, 380}, {80 + 500 * car.wheelbaseMm / car.lengthMm, 380}, std::to_string(car.wheelbaseMm));
+    dim({30, 320}, {30 + w, 320}, std::to_string(car.lengthMm) + " mm");
+    dim({80, 380}, {80 + w * car.wheelbaseMm / car.lengthMm, 380}, std::to_string(car.wheelbaseMm));
     // Front view outline: width and height.
     const int fw = 160 * car.widthMm / 1900, fh = 130 * car.heightMm / 1900;
-    const cv::Point fc(400, 470);
+    const cv::Point fc(w - 120, b.rows - 40);
     cv::rectangle(b, cv::Rect(fc.x - fw / 2, fc.y - fh, fw, fh), line, 2, cv::LINE_AA);
     cv::rectangle(b, cv::Rect(fc.x - fw / 3, fc.y - fh + 8, fw * 2 / 3, fh / 3), faint, 2, cv::LINE_AA);
     Text(b, "W " + std::to_string(car.widthMm), {fc.x - fw / 2, fc.y + 28}, cv::FONT_HERSHEY_SIMPLEX, 0.6, line, 1);
     Text(b, "H " + std::to_string(car.heightMm), {40, 460}, cv::FONT_HERSHEY_SIMPLEX, 0.8, line, 2);
     for (int i = 0; i < 12; ++i)
-        cv::circle(b, {r.uniform(20, 540), r.uniform(20, 500)}, r.uniform(4, 16), line, 1, cv::LINE_AA);
+        cv::circle(b, {r.uniform(20, b.cols - 20), r.uniform(20, b.rows - 20)}, r.uniform(4, 16), line, 1, cv::LINE_AA);
     cv::rectangle(page, box, p.dark, 4);
 }
 
-void Map(cv::Mat& page, const Palette& p, cv::RNG& r) {
-    const cv::Rect box(650, 850, 520, 520);
+void Map(cv::Mat& page, const Palette& p, cv::Rect box, cv::RNG& r) {
     cv::Mat m = page(box);
     m.setTo(Hsv(p.hue + 60, 30, 225));
     for (int i = 0; i < 30; ++i) {
-        const cv::Rect block(r.uniform(0, 480), r.uniform(0, 480), r.uniform(20, 90), r.uniform(20, 90));
+        const cv::Rect block(r.uniform(0, m.cols - 40), r.uniform(0, m.rows - 40), r.uniform(20, 90), r.uniform(20, 90));
         cv::rectangle(m, block, Hsv(p.hue + r.uniform(30, 90), r.uniform(30, 120), r.uniform(150, 230)), -1);
     }
     std::vector<cv::Point> river;
-    for (int x = -10; x <= 530; x += 20)
+    for (int x = -10; x <= m.cols + 10; x += 20)
         river.push_back({x, 260 + cvRound(90 * std::sin(x * 0.012 + r.uniform(0.0, 0.2)) + r.uniform(-12, 12))});
     cv::polylines(m, river, false, cv::Scalar(200, 150, 80), 22, cv::LINE_AA);
     for (int i = 0; i < 16; ++i) {
-        std::vector<cv::Point> road{{r.uniform(0, 520), r.uniform(0, 520)}};
+        std::vector<cv::Point> road{{r.uniform(0, m.cols), r.uniform(0, m.rows)}};
         for (int k = 0; k < 4; ++k) road.push_back(road.back() + cv::Point(r.uniform(-160, 160), r.uniform(-160, 160)));
         cv::polylines(m, road, false, cv::Scalar(250, 250, 250), r.uniform(5, 12), cv::LINE_AA);
         cv::polylines(m, road, false, p.accent * 0.7, 2, cv::LINE_AA);
@@ -161,14 +183,13 @@ void Map(cv::Mat& page, const Palette& p, cv::RNG& r) {
         std::string name;
         for (int k = r.uniform(4, 9); k > 0; --k) name += static_cast<char>((k == 0 ? 'A' : 'a') + r.uniform(0, 26));
         name[0] = static_cast<char>(std::toupper(name[0]));
-        Text(m, name, {r.uniform(10, 400), r.uniform(30, 510)}, cv::FONT_HERSHEY_COMPLEX_SMALL, 1.0, cv::Scalar(40, 40, 40), 1);
+        Text(m, name, {r.uniform(10, m.cols - 120), r.uniform(30, m.rows - 10)}, cv::FONT_HERSHEY_COMPLEX_SMALL, 1.0, cv::Scalar(40, 40, 40), 1);
     }
-    cv::circle(m, {r.uniform(80, 440), r.uniform(80, 440)}, 18, cv::Scalar(40, 40, 220), -1, cv::LINE_AA);
+    cv::circle(m, {r.uniform(40, m.cols - 40), r.uniform(40, m.rows - 40)}, 18, cv::Scalar(40, 40, 220), -1, cv::LINE_AA);
     cv::rectangle(page, box, p.dark, 4);
 }
 
-void TextBlock(cv::Mat& page, const CarSpec& car, const Palette& p, cv::RNG& r) {
-    const cv::Rect box(70, 1395, 1100, 250);
+void TextBlock(cv::Mat& page, const CarSpec& car, const Palette& p, cv::Rect box, cv::RNG& r) {
     cv::Mat t = page(box);
     t = t * 0.25 + p.light * 0.75;
     Text(t, car.tagline, {24, 58}, cv::FONT_HERSHEY_TRIPLEX | cv::FONT_ITALIC, 1.5, p.dark, 2);
@@ -180,9 +201,9 @@ void TextBlock(cv::Mat& page, const CarSpec& car, const Palette& p, cv::RNG& r) 
         "Paint it, turn it, sit inside: the whole car on one page.",
     };
     for (int i = 0; i < 4; ++i)
-        Text(t, lines[i], {24, 110 + i * 36}, cv::FONT_HERSHEY_SIMPLEX, 0.85, cv::Scalar(35, 35, 35), 2);
+        Text(t, lines[i], {24, std::min(t.rows - 8, 106 + i * 34)}, cv::FONT_HERSHEY_SIMPLEX, 0.85, cv::Scalar(35, 35, 35), 2);
     for (int i = 0; i < 5; ++i)
-        cv::rectangle(t, cv::Rect(900 + i * 34, 30 + r.uniform(0, 60), 26, 120), Hsv(p.hue + i * 25, 200, 200), -1);
+        cv::rectangle(t, cv::Rect(900 + i * 34, 20 + r.uniform(0, 40), 26, t.rows / 2), Hsv(p.hue + i * 25, 200, 200), -1);
 }
 
 void Footer(cv::Mat& page, const Palette& p, cv::RNG& r, int number, int count) {
@@ -207,11 +228,12 @@ cv::Mat DrawPage(const CarSpec& car, const cv::Mat& render, int number, int coun
         page.row(y).setTo(p.light * (1 - t) + p.mid * t);
     }
     GenerativeLayer(page, r, p);
-    Header(page, car, p, r);
-    Picture(page, car, render, p, r);
-    Blueprint(page, car, p, r);
-    Map(page, p, r);
-    TextBlock(page, car, p, r);
+    const Layout layout = LayoutFor(r);
+    Header(page, car, p, layout, r);
+    Picture(page, car, render, p);
+    Blueprint(page, car, p, layout.blueprint, r);
+    Map(page, p, layout.map, r);
+    TextBlock(page, car, p, layout.text, r);
     Footer(page, p, r, number, count);
     return page;
 }

@@ -40,6 +40,30 @@ std::vector<cv::KeyPoint> PickSpread(std::vector<cv::KeyPoint> corners, cv::Size
     return picked;
 }
 
+// Orientation by intensity centroid over a disc of radius kAngleRadius: the descriptor is taken
+// along it, so the same corner gives the same bits at any roll of the camera.
+constexpr int kAngleRadius = 15;
+
+void AssignAngles(const cv::Mat& level, std::vector<cv::KeyPoint>& points) {
+    int extent[kAngleRadius + 1];
+    for (int dy = 0; dy <= kAngleRadius; ++dy)
+        extent[dy] = static_cast<int>(std::sqrt(static_cast<double>(kAngleRadius * kAngleRadius - dy * dy)));
+    for (cv::KeyPoint& kp : points) {
+        const int cx = cvRound(kp.pt.x), cy = cvRound(kp.pt.y);
+        long m10 = 0, m01 = 0;
+        for (int dy = -kAngleRadius; dy <= kAngleRadius; ++dy) {
+            const uint8_t* row = level.ptr<uint8_t>(cy + dy);
+            const int w = extent[std::abs(dy)];
+            for (int dx = -w; dx <= w; ++dx) {
+                const int v = row[cx + dx];
+                m10 += dx * v;
+                m01 += dy * v;
+            }
+        }
+        kp.angle = cv::fastAtan2(static_cast<float>(m01), static_cast<float>(m10));
+    }
+}
+
 }  // namespace
 
 GridOrbExtractor::GridOrbExtractor(const GridOrbSettings& settings)
@@ -74,6 +98,7 @@ Features GridOrbExtractor::Extract(const cv::Mat& grey) const {
                       corners.end());
         std::vector<cv::KeyPoint> picked = PickSpread(std::move(corners), level.size(), settings_.cellSize, quota);
         if (picked.empty()) continue;
+        AssignAngles(level, picked);
         cv::Mat descriptors;
         describer_->compute(level, picked, descriptors);
         if (picked.empty()) continue;

@@ -14,7 +14,7 @@ namespace ardeno::recogniser {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'R', 'D', 'P', 'A', 'G', 'E', '1'};
-constexpr uint32_t kTrainingVersion = 3;  // bump whenever training or the file layout changes
+constexpr uint32_t kTrainingVersion = 6;  // bump whenever training or the file layout changes
 
 template <typename T>
 void Put(std::string& out, const T& value) {

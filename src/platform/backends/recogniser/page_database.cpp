@@ -17,6 +17,7 @@ namespace ardeno::recogniser {
 namespace {
 
 constexpr int kDistinctDistance = 64;
+constexpr int kAmbiguousDistance = 32;
 
 struct PendingPage {
     size_t slot;
@@ -24,21 +25,38 @@ struct PendingPage {
     std::filesystem::path cacheFile;
 };
 
-void MeasureDistinctness(PageDatabase& db) {
+// Per page, the share of points far from every point of other pages; and the index without the
+// points that another page has almost the same (shared layout, lettering), which only mislead.
+void MeasureDistinctnessAndPrune(PageDatabase& db) {
+    std::vector<uint8_t> keep(db.entryPage.size(), 1);
+    std::vector<int> distinct(db.pages.size(), 0);
+    if (db.pages.size() > 1) {
+        for (size_t e = 0; e < db.entryPage.size(); ++e) {
+            const int page = db.entryPage[e];
+            const DescriptorMatch nearest = db.index.Nearest(db.descriptors.ptr<uint8_t>(static_cast<int>(e)),
+                                                             [&](uint32_t id) { return db.entryPage[id] != page; });
+            if (nearest.distance > kDistinctDistance) ++distinct[static_cast<size_t>(page)];
+            if (nearest.distance < kAmbiguousDistance) keep[e] = 0;
+        }
+    }
     for (size_t p = 0; p < db.pages.size(); ++p) {
         PageTarget& page = db.pages[p];
-        if (page.points.empty() || db.pages.size() < 2) {
-            page.quality.distinctness = db.pages.size() < 2 ? 1.0 : 0.0;
-            continue;
-        }
-        int distinct = 0;
-        for (int i = 0; i < page.descriptors.rows; ++i) {
-            const DescriptorMatch nearest = db.index.Nearest(
-                page.descriptors.ptr<uint8_t>(i), [&](uint32_t id) { return db.entryPage[id] != static_cast<int>(p); });
-            if (nearest.distance > kDistinctDistance) ++distinct;
-        }
-        page.quality.distinctness = static_cast<double>(distinct) / page.descriptors.rows;
+        page.quality.distinctness =
+            db.pages.size() < 2 ? 1.0 : page.points.empty() ? 0.0 : static_cast<double>(distinct[p]) / page.points.size();
     }
+    if (std::all_of(keep.begin(), keep.end(), [](uint8_t k) { return k != 0; })) return;
+    cv::Mat descriptors;
+    std::vector<int> entryPage, entryPoint;
+    for (size_t e = 0; e < keep.size(); ++e) {
+        if (!keep[e]) continue;
+        descriptors.push_back(db.descriptors.row(static_cast<int>(e)));
+        entryPage.push_back(db.entryPage[e]);
+        entryPoint.push_back(db.entryPoint[e]);
+    }
+    db.descriptors = descriptors;
+    db.entryPage = std::move(entryPage);
+    db.entryPoint = std::move(entryPoint);
+    db.index.Build(db.descriptors);
 }
 
 }  // namespace
@@ -125,7 +143,7 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
     }
     if (!blocks.empty()) cv::vconcat(blocks, db->descriptors);
     db->index.Build(db->descriptors);
-    MeasureDistinctness(*db);
+    MeasureDistinctnessAndPrune(*db);
     load.database = std::move(db);
     return load;
 }

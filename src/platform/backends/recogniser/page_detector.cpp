@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <opencv2/imgproc.hpp>
+
 #include <opencv2/calib3d.hpp>
 
 #include "platform/backends/recogniser/view_geometry.h"
@@ -52,11 +54,29 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         d.inliers = inliers;
         d.corners = ProjectCorners(d.workToFrame, page.workSize);
         if (!GeometryIsSound(d.corners, frameSize)) continue;
-        d.appearance = AppearanceScore(appearance, d.workToFrame, page);
+        const RectifiedPage seen = Rectify(appearance, d.workToFrame, page, 0.5);
+        d.appearance = Correlation(seen, page);
         if (d.appearance < t.minAppearance) continue;
+        // Pages share a layout; the claimed page must look clearly more like the frame than any other.
+        bool clearlyThisPage = true;
+        for (size_t other = 0; other < db.pages.size() && clearlyThisPage; ++other) {
+            if (static_cast<int>(other) == p || db.pages[other].appearance.size() != page.appearance.size()) continue;
+            clearlyThisPage = Correlation(seen, db.pages[other]) + t.minAppearanceMargin <= d.appearance;
+        }
+        if (!clearlyThisPage) continue;
         found.push_back(d);
     }
-    return found;
+    // One page per place: where estimates overlap, the best supported one stays.
+    std::sort(found.begin(), found.end(), [](const PageDetection& a, const PageDetection& b) { return a.inliers > b.inliers; });
+    std::vector<PageDetection> kept;
+    for (const PageDetection& d : found) {
+        const cv::Point2f centre = (d.corners[0] + d.corners[1] + d.corners[2] + d.corners[3]) * 0.25f;
+        const bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const PageDetection& k) {
+            return cv::pointPolygonTest(std::vector<cv::Point2f>(k.corners.begin(), k.corners.end()), centre, false) >= 0;
+        });
+        if (!overlaps) kept.push_back(d);
+    }
+    return kept;
 }
 
 }  // namespace ardeno::recogniser

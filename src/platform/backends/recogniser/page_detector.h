@@ -25,6 +25,7 @@ struct DetectionThresholds {
     int minInliers = 12;
     double minInlierShare = 0.25;
     double minAppearance = 0.5;
+    double minAppearanceMargin = 0.08;  // over the best-looking other page of the same size
     int maxCandidates = 4;
 };
 

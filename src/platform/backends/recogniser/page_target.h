@@ -13,7 +13,7 @@
 namespace ardeno::recogniser {
 
 inline constexpr int kWorkHeight = 640;      // the page is trained and matched at this height
-inline constexpr int kAppearanceWidth = 40;  // width of the low-resolution copy
+inline constexpr int kAppearanceWidth = 48;  // width of the low-resolution copy
 
 struct PageTarget {
     std::string name;

@@ -86,7 +86,7 @@ bool PageTracker::Follow(Track& track, const std::vector<cv::Mat>& pyramid, cons
     const cv::Matx33d workToFrame(h);
     const PageTarget& page = db_.pages[static_cast<size_t>(track.page)];
     if (!GeometryIsSound(ProjectCorners(workToFrame, page.workSize), frameSize)) return false;
-    const double look = AppearanceScore(appearance, workToFrame, page);
+    const double look = AppearanceScore(appearance, workToFrame, page, 0.3);
     if (look < settings_.holdAppearance) return false;
     track.workToFrame = workToFrame;
     track.appearance = look;

@@ -72,11 +72,18 @@ cv::Mat RenderView(const cv::Mat& work, const cv::Matx33d& h, cv::RNG& random) {
 
 }  // namespace
 
+void RemoveBroadShading(cv::Mat& image) {
+    cv::Mat broad;
+    cv::GaussianBlur(image, broad, cv::Size(0, 0), 3.0, 3.0, cv::BORDER_REPLICATE);
+    image -= broad;
+}
+
 cv::Mat AppearanceOf(const cv::Mat& pageGrey) {
     const int height = std::max(1, cvRound(kAppearanceWidth * static_cast<double>(pageGrey.rows) / pageGrey.cols));
     cv::Mat small, out;
     cv::resize(pageGrey, small, cv::Size(kAppearanceWidth, height), 0, 0, cv::INTER_AREA);
     small.convertTo(out, CV_32F);
+    RemoveBroadShading(out);
     out -= cv::mean(out)[0];
     const double norm = cv::norm(out);
     if (norm > 1e-6) out /= norm;

@@ -13,7 +13,10 @@ namespace ardeno::recogniser {
 // pageGrey: the page image at any resolution, CV_8U. name is copied into the result.
 PageTarget TrainPage(const cv::Mat& pageGrey, const std::string& name);
 
-// The low-resolution appearance of an image (zero mean, unit norm), kAppearanceWidth wide.
+// The low-resolution appearance of an image, kAppearanceWidth wide, band-passed (the page's broad
+// gradients removed, since every page has some) to zero mean and unit norm.
 cv::Mat AppearanceOf(const cv::Mat& pageGrey);
+// The same band-pass on a low-resolution image (CV_32F), in place.
+void RemoveBroadShading(cv::Mat& image);
 
 }  // namespace ardeno::recogniser

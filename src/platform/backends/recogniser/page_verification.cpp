@@ -6,6 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "platform/backends/recogniser/page_training.h"
+
 namespace ardeno::recogniser {
 
 namespace {
@@ -14,7 +16,6 @@ constexpr double kMinAreaShare = 0.015;  // of the frame
 constexpr double kMaxAreaShare = 30.0;
 constexpr double kMinAngle = 35.0, kMaxAngle = 145.0;  // interior angles, degrees
 constexpr double kMaxOppositeRatio = 4.0;
-constexpr double kMinInsideShare = 0.5;
 
 double Cross(cv::Point2f a, cv::Point2f b, cv::Point2f c) {
     const cv::Point2f u = b - a, v = c - b;
@@ -60,34 +61,50 @@ AppearanceFrame MakeAppearanceFrame(const cv::Mat& grey) {
     return out;
 }
 
-double AppearanceScore(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page) {
+RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+                      double minInsideShare) {
+    RectifiedPage out;
     const cv::Size size = page.appearance.size();
-    const double up = static_cast<double>(page.workSize.width) / size.width;
-    const cv::Matx33d appToWork(up, 0, 0.5 * up - 0.5, 0, static_cast<double>(page.workSize.height) / size.height,
-                                0.5 * page.workSize.height / size.height - 0.5, 0, 0, 1);
-    const cv::Matx33d frameToSmall(frame.scale, 0, 0.5 * frame.scale - 0.5, 0, frame.scale, 0.5 * frame.scale - 0.5, 0, 0, 1);
+    const double upX = static_cast<double>(page.workSize.width) / size.width;
+    const double upY = static_cast<double>(page.workSize.height) / size.height;
+    const cv::Matx33d appToWork(upX, 0, 0.5 * upX - 0.5, 0, upY, 0.5 * upY - 0.5, 0, 0, 1);
+    const double s = frame.scale;
+    const cv::Matx33d frameToSmall(s, 0, 0.5 * s - 0.5, 0, s, 0.5 * s - 0.5, 0, 0, 1);
     const cv::Matx33d map = frameToSmall * workToFrame * appToWork;
-    cv::Mat sampled, inside;
-    cv::warpPerspective(frame.small, sampled, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, -1.0);
-    inside = sampled >= 0;
-    const int count = cv::countNonZero(inside);
-    if (count < kMinInsideShare * size.area()) return -1.0;
-    const cv::Scalar meanSeen = cv::mean(sampled, inside), meanPage = cv::mean(page.appearance, inside);
+    cv::warpPerspective(frame.small, out.pixels, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                        cv::BORDER_CONSTANT, -1000.0);
+    out.inside = out.pixels >= 0;
+    if (cv::countNonZero(out.inside) < minInsideShare * size.area()) return {};
+    // Outside the frame: the mean of what is inside, so the band-pass adds no false edge there.
+    out.pixels.setTo(cv::mean(out.pixels, out.inside), ~out.inside);
+    RemoveBroadShading(out.pixels);
+    return out;
+}
+
+double Correlation(const RectifiedPage& seen, const PageTarget& page) {
+    if (seen.pixels.empty() || seen.pixels.size() != page.appearance.size()) return -1.0;
+    const cv::Size size = page.appearance.size();
+    const cv::Scalar meanSeen = cv::mean(seen.pixels, seen.inside), meanPage = cv::mean(page.appearance, seen.inside);
     double dot = 0, normSeen = 0, normPage = 0;
     for (int y = 0; y < size.height; ++y) {
-        const float* s = sampled.ptr<float>(y);
-        const float* p = page.appearance.ptr<float>(y);
-        const uint8_t* m = inside.ptr<uint8_t>(y);
+        const float* a = seen.pixels.ptr<float>(y);
+        const float* b = page.appearance.ptr<float>(y);
+        const uint8_t* m = seen.inside.ptr<uint8_t>(y);
         for (int x = 0; x < size.width; ++x) {
             if (!m[x]) continue;
-            const double a = s[x] - meanSeen[0], b = p[x] - meanPage[0];
-            dot += a * b;
-            normSeen += a * a;
-            normPage += b * b;
+            const double u = a[x] - meanSeen[0], v = b[x] - meanPage[0];
+            dot += u * v;
+            normSeen += u * u;
+            normPage += v * v;
         }
     }
     if (normSeen < 1e-9 || normPage < 1e-12) return -1.0;
     return dot / std::sqrt(normSeen * normPage);
+}
+
+double AppearanceScore(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+                       double minInsideShare) {
+    return Correlation(Rectify(frame, workToFrame, page, minInsideShare), page);
 }
 
 }  // namespace ardeno::recogniser

@@ -23,7 +23,19 @@ struct AppearanceFrame {
 };
 AppearanceFrame MakeAppearanceFrame(const cv::Mat& grey);
 
-// -1..1, or -1 when less than half of the page lies inside the frame.
-double AppearanceScore(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page);
+// -1..1, or -1 when less than minInsideShare of the page lies inside the frame.
+double AppearanceScore(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+                       double minInsideShare = 0.5);
+
+// The frame rectified into the page's low-resolution grid: the pixels and which of them lie
+// inside the frame. Empty when less than minInsideShare of the page is in view.
+struct RectifiedPage {
+    cv::Mat pixels;  // CV_32F
+    cv::Mat inside;  // CV_8U mask
+};
+RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+                      double minInsideShare);
+// Normalised correlation of a rectified frame with a page's appearance, over the inside mask.
+double Correlation(const RectifiedPage& seen, const PageTarget& page);
 
 }  // namespace ardeno::recogniser
