@@ -36,8 +36,9 @@ public:
 // Writes a video (MJPG in AVI) frame by frame; for the demo video tool and the benchmarks.
 class VideoWriter {
 public:
+    // jpegQuality 1..100 for every frame.
     static std::unique_ptr<VideoWriter> Create(const std::filesystem::path& file, int width, int height, double fps,
-                                               std::string* error);
+                                               int jpegQuality, std::string* error);
     virtual ~VideoWriter() = default;
     virtual void Write(const ImageView& frame) = 0;
 };

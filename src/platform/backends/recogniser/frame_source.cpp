@@ -157,8 +157,9 @@ std::unique_ptr<FrameSource> FrameSource::Open(const std::filesystem::path& path
 }
 
 std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file, int width, int height, double fps,
-                                                 std::string* error) {
+                                                 int jpegQuality, std::string* error) {
     cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps, cv::Size(width, height));
+    if (writer.isOpened()) writer.set(cv::VIDEOWRITER_PROP_QUALITY, jpegQuality);
     if (!writer.isOpened()) {
         if (error) *error = file.string() + ": cannot write the video";
         return nullptr;
