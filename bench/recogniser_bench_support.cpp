@@ -16,8 +16,10 @@ LoadedPages LoadCataloguePages() {
     const std::filesystem::path dir = std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "pages";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".png") pages.files.push_back({entry.path().stem().string(), entry.path()});
-    std::sort(pages.files.begin(), pages.files.end(), [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
+        if (entry.path().extension() == ".png")
+            pages.files.push_back({entry.path().stem().string(), entry.path()});
+    std::sort(pages.files.begin(), pages.files.end(),
+              [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
     for (const PageFile& f : pages.files) {
         std::string error;
         pages.images.push_back(LoadImageFile(f.path, &error));
@@ -33,7 +35,9 @@ LoadedPages LoadCataloguePages() {
     return pages;
 }
 
-std::filesystem::path BenchCacheDir() { return std::filesystem::current_path() / "page-cache"; }
+std::filesystem::path BenchCacheDir() {
+    return std::filesystem::current_path() / "page-cache";
+}
 
 std::unique_ptr<PageRecogniser> MakeRecogniser(const std::vector<PageFile>& files) {
     PageRecogniserOptions options;
@@ -80,7 +84,8 @@ Stats Summarise(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     for (double x : v) s.mean += x;
     s.mean /= static_cast<double>(v.size());
-    s.p95 = v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(0.95 * static_cast<double>(v.size()))) - 1)];
+    s.p95 =
+        v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(0.95 * static_cast<double>(v.size()))) - 1)];
     s.max = v.back();
     return s;
 }

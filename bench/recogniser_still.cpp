@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
                 ++wrong;
             }
         }
-        if (right) ++found;
-        else ++missed, ++missedPerPage[page];
+        if (right)
+            ++found;
+        else
+            ++missed, ++missedPerPage[page];
     }
     std::vector<double> emptyTimes;
     for (int i = 0; i < empties; ++i) {
@@ -47,10 +49,11 @@ int main(int argc, char** argv) {
         emptyTimes.push_back(watch.Ms());
     }
     const Stats err = Summarise(errors), t = Summarise(times), te = Summarise(emptyTimes);
-    std::printf("page recogniser, still images (seed %llu, %zu pages)\n", static_cast<unsigned long long>(seed),
-                pages.files.size());
+    std::printf("page recogniser, still images (seed %llu, %zu pages)\n",
+                static_cast<unsigned long long>(seed), pages.files.size());
     std::printf("%-34s %12s %10s\n", "measure", "value", "goal");
-    std::printf("%-34s %11.2f%% %10s\n", "recall (right page found)", 100.0 * found / std::max(1, views), ">= 99%");
+    std::printf("%-34s %11.2f%% %10s\n", "recall (right page found)", 100.0 * found / std::max(1, views),
+                ">= 99%");
     std::printf("%-34s %12d %10s\n", "views", views, ">= 1000");
     std::printf("%-34s %12d %10s\n", "wrong pages reported", wrong, "0");
     std::printf("%-34s %12d %10s\n", "false positives (page-free)", falsePositives, "0");
@@ -61,7 +64,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %12.2f %10s\n", "ms per image with a page, p95", t.p95, "");
     std::printf("%-34s %12.2f %10s\n", "ms per page-free image, mean", te.mean, "");
     std::printf("missed per page:");
-    for (size_t p = 0; p < pages.files.size(); ++p) std::printf(" %s=%d", pages.files[p].name.c_str(), missedPerPage[p]);
+    for (size_t p = 0; p < pages.files.size(); ++p)
+        std::printf(" %s=%d", pages.files[p].name.c_str(), missedPerPage[p]);
     std::printf("\n");
     return 0;
 }

@@ -11,7 +11,9 @@ namespace ardeno {
 
 enum class PixelFormat { Grey8, Bgr8 };
 
-inline int BytesPerPixel(PixelFormat format) { return format == PixelFormat::Grey8 ? 1 : 3; }
+inline int BytesPerPixel(PixelFormat format) {
+    return format == PixelFormat::Grey8 ? 1 : 3;
+}
 
 // Rows of `stride` bytes, top row first; Bgr8 stores blue, green, red per pixel.
 struct ImageView {

@@ -37,8 +37,8 @@ public:
 class VideoWriter {
 public:
     // jpegQuality 1..100 for every frame.
-    static std::unique_ptr<VideoWriter> Create(const std::filesystem::path& file, int width, int height, double fps,
-                                               int jpegQuality, std::string* error);
+    static std::unique_ptr<VideoWriter> Create(const std::filesystem::path& file, int width, int height,
+                                               double fps, int jpegQuality, std::string* error);
     virtual ~VideoWriter() = default;
     virtual void Write(const ImageView& frame) = 0;
 };

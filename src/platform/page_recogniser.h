@@ -37,11 +37,11 @@ struct PagePose {
 
 struct PageSighting {
     int pageId = -1;
-    std::string name;        // the page file's name without extension, e.g. "Tamo"
-    PageCorners corners{};   // smoothed while tracking
+    std::string name;       // the page file's name without extension, e.g. "Tamo"
+    PageCorners corners{};  // smoothed while tracking
     PagePose pose;
-    double appearance = 0;   // normalised correlation of the rectified frame with the page, -1..1
-    int support = 0;         // inlier points behind the estimate
+    double appearance = 0;  // normalised correlation of the rectified frame with the page, -1..1
+    int support = 0;        // inlier points behind the estimate
 };
 
 enum class PageEventKind { Found, Lost };
@@ -59,11 +59,11 @@ struct TrackedFrame {
 
 // How recognisable a page is, computed when the database is built; the page generator prints it.
 struct PageQuality {
-    int keptPoints = 0;         // repeatable points kept for matching
-    double coverage = 0;        // share of an 8x8 grid over the page holding at least one of them
-    double distinctness = 0;    // share of them whose nearest point of another page is far away
-    double repeatability = 0;   // mean share of synthetic views in which a kept point was found
-    double Score() const;       // 0..100, higher is better
+    int keptPoints = 0;        // repeatable points kept for matching
+    double coverage = 0;       // share of an 8x8 grid over the page holding at least one of them
+    double distinctness = 0;   // share of them whose nearest point of another page is far away
+    double repeatability = 0;  // mean share of synthetic views in which a kept point was found
+    double Score() const;      // 0..100, higher is better
 };
 
 struct PageFile {
@@ -75,7 +75,7 @@ struct PageRecogniserOptions {
     // Where trained pages are cached, one file per page keyed by a hash of its bytes. Empty: the
     // folder "ardeno-catalogue/pages" under $XDG_CACHE_HOME (~/.cache when unset).
     std::filesystem::path cacheDir;
-    double pageWidthMm = 210.0;   // A4 portrait
+    double pageWidthMm = 210.0;  // A4 portrait
     double pageHeightMm = 297.0;
     // Camera model used for poses when no intrinsics are set: this horizontal field of view.
     double horizontalFovDegrees = 60.0;

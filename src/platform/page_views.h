@@ -19,16 +19,16 @@ struct PageViewSpec {
     double tiltDegrees = 0;      // page normal against the optical axis
     double tiltAxisDegrees = 0;  // direction of the tilt axis in the page plane
     double rollDegrees = 0;
-    double heightShare = 0.8;    // page height / frame height when seen square on
+    double heightShare = 0.8;       // page height / frame height when seen square on
     double shiftX = 0, shiftY = 0;  // page centre offset, in frame widths / heights
     double fovDegrees = 60;
     ViewBackground background = ViewBackground::Desk;
-    uint64_t seed = 1;           // background, noise and hand shape
+    uint64_t seed = 1;  // background, noise and hand shape
     double blurSigma = 0;
     double noiseSigma = 0;
     double gain = 1, offset = 0, gamma = 1;
-    int jpegQuality = 0;         // 0: no JPEG round trip
-    double handCover = 0;        // 0..1: how far a hand reaches over the page from its lower edge
+    int jpegQuality = 0;   // 0: no JPEG round trip
+    double handCover = 0;  // 0..1: how far a hand reaches over the page from its lower edge
 };
 
 struct PageView {

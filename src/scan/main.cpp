@@ -33,8 +33,10 @@ fs::path DefaultPagesDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / ".." / "content", exe.parent_path() / ".." / ".." / "content"})
-            if (fs::is_directory(candidate / "pages", ec)) return fs::weakly_canonical(candidate / "pages", ec);
+        for (const fs::path& candidate :
+             {exe.parent_path() / ".." / "content", exe.parent_path() / ".." / ".." / "content"})
+            if (fs::is_directory(candidate / "pages", ec))
+                return fs::weakly_canonical(candidate / "pages", ec);
     }
     return fs::path(ARDENO_SOURCE_DIR) / "content" / "pages";
 }
@@ -56,7 +58,8 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
-void PrintFrame(const std::string& source, int frame, double ms, const std::vector<PageSighting>& pages, bool json) {
+void PrintFrame(const std::string& source, int frame, double ms, const std::vector<PageSighting>& pages,
+                bool json) {
     std::string line;
     char number[64];
     if (json) {
@@ -147,9 +150,10 @@ int main(int argc, char** argv) {
                 continue;
             }
             const auto start = std::chrono::steady_clock::now();
-            std::vector<PageSighting> pages =
-                sequence ? recogniser.Track(image->View(), frame / fps).pages : recogniser.Detect(image->View());
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::vector<PageSighting> pages = sequence ? recogniser.Track(image->View(), frame / fps).pages
+                                                       : recogniser.Detect(image->View());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             PrintFrame(sources[s], frame, ms, pages, json);
         }
     }

@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 class PageDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ardeno-pages-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("ardeno-pages-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "pages");
         options_.cacheDir = dir_ / "cache";
@@ -28,7 +29,8 @@ protected:
     size_t CacheEntries() const {
         size_t n = 0;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(options_.cacheDir, ec)) n += e.path().extension() == ".page";
+        for (const auto& e : fs::directory_iterator(options_.cacheDir, ec))
+            n += e.path().extension() == ".page";
         return n;
     }
     fs::path dir_;
@@ -44,7 +46,9 @@ TEST_F(PageDatabaseTest, FaultsAreReportedAsMessagesNamingTheFile) {
     std::ofstream(dir_ / "pages" / "Notes.png") << "not an image";
     const std::vector<Case> cases{
         {"missing file", {{"Ghost", dir_ / "Ghost.png"}}, (dir_ / "Ghost.png").string() + ": cannot read"},
-        {"not an image", {{"Notes", dir_ / "pages" / "Notes.png"}}, (dir_ / "pages" / "Notes.png").string() + ": not a readable page image"},
+        {"not an image",
+         {{"Notes", dir_ / "pages" / "Notes.png"}},
+         (dir_ / "pages" / "Notes.png").string() + ": not a readable page image"},
         {"no pages", {}, "no catalogue pages"},
     };
     for (const Case& c : cases) {
@@ -76,7 +80,8 @@ TEST_F(PageDatabaseTest, TrainedPagesAreCachedAndAChangedPageIsTrainedAgain) {
     std::string error;
     OwnedImage image = LoadImageFile(page, &error);
     ASSERT_FALSE(image.Empty()) << error;
-    for (size_t i = 0; i < image.pixels.size() / 2; ++i) image.pixels[i] = static_cast<uint8_t>(255 - image.pixels[i]);
+    for (size_t i = 0; i < image.pixels.size() / 2; ++i)
+        image.pixels[i] = static_cast<uint8_t>(255 - image.pixels[i]);
     ASSERT_TRUE(SaveImageFile(page, image.View()));
     PageRecogniserLoad changed = PageRecogniser::FromFolder(dir_ / "pages", options_);
     ASSERT_TRUE(changed);
@@ -96,7 +101,9 @@ TEST(HammingKernels, PopcountAndPortableAgree) {
     std::mt19937 random(5);
     std::vector<uint8_t> a(32), b(32);
     for (int trial = 0; trial < 200; ++trial) {
-        for (int i = 0; i < 32; ++i) a[static_cast<size_t>(i)] = static_cast<uint8_t>(random()), b[static_cast<size_t>(i)] = static_cast<uint8_t>(random());
+        for (int i = 0; i < 32; ++i)
+            a[static_cast<size_t>(i)] = static_cast<uint8_t>(random()),
+            b[static_cast<size_t>(i)] = static_cast<uint8_t>(random());
         const int portable = recogniser::HammingDistancePortable(a.data(), b.data());
         EXPECT_EQ(recogniser::HammingDistance(a.data(), b.data()), portable);
         if (recogniser::HammingUsesPopcount()) {

@@ -38,7 +38,8 @@ std::vector<Condition> Conditions() {
     s.tiltDegrees = 15, s.handCover = 0.4, s.background = ViewBackground::Desk;
     c.push_back({"hand over the page", s});
     s = {};
-    s.tiltDegrees = 30, s.tiltAxisDegrees = 250, s.jpegQuality = 45, s.background = ViewBackground::PrintedPage;
+    s.tiltDegrees = 30, s.tiltAxisDegrees = 250, s.jpegQuality = 45,
+    s.background = ViewBackground::PrintedPage;
     c.push_back({"JPEG over another printed page", s});
     return c;
 }

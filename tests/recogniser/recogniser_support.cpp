@@ -9,9 +9,13 @@
 
 namespace ardeno::testing {
 
-std::filesystem::path PagesDir() { return std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "pages"; }
+std::filesystem::path PagesDir() {
+    return std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "pages";
+}
 
-std::filesystem::path TestCacheDir() { return std::filesystem::current_path() / "recogniser-test-cache"; }
+std::filesystem::path TestCacheDir() {
+    return std::filesystem::current_path() / "recogniser-test-cache";
+}
 
 PageRecogniser& SharedRecogniser() {
     static std::unique_ptr<PageRecogniser> recogniser = [] {
@@ -40,7 +44,8 @@ const std::vector<OwnedImage>& PageImages() {
 
 double MaxCornerError(const PageCorners& a, const PageCorners& b) {
     double worst = 0;
-    for (size_t i = 0; i < 4; ++i) worst = std::max(worst, static_cast<double>(std::hypot(a[i].x - b[i].x, a[i].y - b[i].y)));
+    for (size_t i = 0; i < 4; ++i)
+        worst = std::max(worst, static_cast<double>(std::hypot(a[i].x - b[i].x, a[i].y - b[i].y)));
     return worst;
 }
 

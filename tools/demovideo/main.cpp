@@ -12,7 +12,9 @@ using namespace ardeno;
 
 namespace {
 
-double Ease(double t) { return t * t * (3 - 2 * t); }
+double Ease(double t) {
+    return t * t * (3 - 2 * t);
+}
 
 // The camera path: seconds 0-1 approach, 1-2 hold, 2-3 tilt to 45 degrees and back, 3-4 pan.
 PageViewSpec CameraAt(int frame) {
@@ -46,16 +48,18 @@ int main(int argc, char** argv) {
     std::filesystem::path out = std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "video" / "demo.avi";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--page" && i + 1 < argc) page = argv[++i];
-        else if (a == "--out" && i + 1 < argc) out = argv[++i];
+        if (a == "--page" && i + 1 < argc)
+            page = argv[++i];
+        else if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
         else {
             std::fprintf(stderr, "usage: ardeno-demovideo [--page Model] [--out FILE]\n");
             return 2;
         }
     }
     std::string error;
-    const OwnedImage image =
-        LoadImageFile(std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "pages" / (page + ".png"), &error);
+    const OwnedImage image = LoadImageFile(
+        std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "pages" / (page + ".png"), &error);
     if (image.Empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;

@@ -28,9 +28,10 @@ std::string WriteCataloguePdf(const std::filesystem::path& file, const std::vect
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, bgra.cols);
         std::vector<unsigned char> pixels(static_cast<size_t>(stride) * bgra.rows);
         for (int y = 0; y < bgra.rows; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(stride) * y], bgra.ptr(y), static_cast<size_t>(bgra.cols) * 4);
-        cairo_surface_t* image =
-            cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, bgra.cols, bgra.rows, stride);
+            std::memcpy(&pixels[static_cast<size_t>(stride) * y], bgra.ptr(y),
+                        static_cast<size_t>(bgra.cols) * 4);
+        cairo_surface_t* image = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24,
+                                                                     bgra.cols, bgra.rows, stride);
         cairo_save(cr);
         cairo_scale(cr, kA4Width / bgra.cols, kA4Height / bgra.rows);
         cairo_set_source_surface(cr, image, 0, 0);

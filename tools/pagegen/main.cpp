@@ -15,11 +15,12 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: ardeno-pagegen [--out DIR] [--renders DIR] [--cache DIR] [--no-score]\n"
-                 "       ardeno-pagegen --extra N --out DIR\n"
-                 "Writes the catalogue pages <Model>.png and ArdenoCatalogue.pdf (default DIR: content/pages),\n"
-                 "using <renders>/<Model>.png as the car picture where it exists, and prints page scores.\n");
+    std::fprintf(
+        stderr,
+        "usage: ardeno-pagegen [--out DIR] [--renders DIR] [--cache DIR] [--no-score]\n"
+        "       ardeno-pagegen --extra N --out DIR\n"
+        "Writes the catalogue pages <Model>.png and ArdenoCatalogue.pdf (default DIR: content/pages),\n"
+        "using <renders>/<Model>.png as the car picture where it exists, and prints page scores.\n");
     return 2;
 }
 
@@ -35,12 +36,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--out" && hasValue) out = argv[++i];
-        else if (a == "--renders" && hasValue) renders = argv[++i];
-        else if (a == "--cache" && hasValue) cache = argv[++i];
-        else if (a == "--extra" && hasValue) extra = std::atoi(argv[++i]);
-        else if (a == "--no-score") score = false;
-        else return Usage();
+        if (a == "--out" && hasValue)
+            out = argv[++i];
+        else if (a == "--renders" && hasValue)
+            renders = argv[++i];
+        else if (a == "--cache" && hasValue)
+            cache = argv[++i];
+        else if (a == "--extra" && hasValue)
+            extra = std::atoi(argv[++i]);
+        else if (a == "--no-score")
+            score = false;
+        else
+            return Usage();
     }
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -64,7 +71,8 @@ int main(int argc, char** argv) {
         const fs::path renderFile = renders / (cars[i].model + ".png");
         cv::Mat render;
         if (fs::exists(renderFile)) render = cv::imread(renderFile.string(), cv::IMREAD_UNCHANGED);
-        pages.push_back(pagegen::DrawCataloguePage(cars[i], render, static_cast<int>(i) + 1, static_cast<int>(cars.size())));
+        pages.push_back(pagegen::DrawCataloguePage(cars[i], render, static_cast<int>(i) + 1,
+                                                   static_cast<int>(cars.size())));
         const fs::path file = out / (cars[i].model + ".png");
         if (!cv::imwrite(file.string(), pages.back())) {
             std::fprintf(stderr, "%s: cannot write the page\n", file.c_str());
@@ -86,11 +94,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", load.error.c_str());
         return 1;
     }
-    std::printf("%-16s %6s %6s %9s %7s %9s %6s\n", "page", "score", "points", "coverage", "repeat", "distinct", "picture");
+    std::printf("%-16s %6s %6s %9s %7s %9s %6s\n", "page", "score", "points", "coverage", "repeat",
+                "distinct", "picture");
     for (int p = 0; p < load.recogniser->PageCount(); ++p) {
         const PageQuality q = load.recogniser->Quality(p);
-        std::printf("%-16s %6.1f %6d %8.0f%% %6.0f%% %8.0f%% %7s\n", load.recogniser->PageName(p).c_str(), q.Score(),
-                    q.keptPoints, 100 * q.coverage, 100 * q.repeatability, 100 * q.distinctness,
+        std::printf("%-16s %6.1f %6d %8.0f%% %6.0f%% %8.0f%% %7s\n", load.recogniser->PageName(p).c_str(),
+                    q.Score(), q.keptPoints, 100 * q.coverage, 100 * q.repeatability, 100 * q.distinctness,
                     fs::exists(renders / (load.recogniser->PageName(p) + ".png")) ? "render" : "drawn");
     }
     return 0;

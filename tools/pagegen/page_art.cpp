@@ -41,7 +41,8 @@ Palette PaletteFor(cv::RNG& r) {
     return p;
 }
 
-void Text(cv::Mat& img, const std::string& s, cv::Point at, int font, double scale, cv::Scalar colour, int thick) {
+void Text(cv::Mat& img, const std::string& s, cv::Point at, int font, double scale, cv::Scalar colour,
+          int thick) {
     cv::putText(img, s, at, font, scale, colour, thick, cv::LINE_AA);
 }
 
@@ -52,7 +53,8 @@ void GenerativeLayer(cv::Mat& page, cv::RNG& r, const Palette& p) {
         cv::Mat layer = page.clone();
         for (int i = 0; i < 180; ++i) {
             const cv::Point c(r.uniform(0, page.cols), r.uniform(0, page.rows));
-            const cv::Scalar colour = Hsv(p.hue + r.uniform(-40, 100), r.uniform(60, 255), r.uniform(40, 255));
+            const cv::Scalar colour =
+                Hsv(p.hue + r.uniform(-40, 100), r.uniform(60, 255), r.uniform(40, 255));
             const int size = r.uniform(10, 90);
             const int kind = (r.uniform(0, 4) == 0) ? r.uniform(0, 4) : style;
             if (kind == 0) {
@@ -64,8 +66,8 @@ void GenerativeLayer(cv::Mat& page, cv::RNG& r, const Palette& p) {
             } else if (kind == 2) {
                 cv::rectangle(layer, cv::Rect(c.x, c.y, size, r.uniform(8, size)), colour, -1, cv::LINE_AA);
             } else {
-                cv::ellipse(layer, c, cv::Size(size, size / 2), r.uniform(0, 180), 0, r.uniform(90, 360), colour,
-                            r.uniform(3, 10), cv::LINE_AA);
+                cv::ellipse(layer, c, cv::Size(size, size / 2), r.uniform(0, 180), 0, r.uniform(90, 360),
+                            colour, r.uniform(3, 10), cv::LINE_AA);
             }
         }
         cv::addWeighted(layer, 0.55 + 0.1 * batch, page, 0.45 - 0.1 * batch, 0, page);
@@ -99,8 +101,8 @@ Layout LayoutFor(cv::RNG& r) {
 void Header(cv::Mat& page, const CarSpec& car, const Palette& p, const Layout& l, cv::RNG& r) {
     cv::rectangle(page, cv::Rect(40, 40, 1160, 190), p.dark, -1);
     for (int i = 0; i < 14; ++i)
-        cv::line(page, cv::Point(860 + r.uniform(0, 320), 40), cv::Point(760 + r.uniform(0, 420), 230), p.accent,
-                 r.uniform(2, 7), cv::LINE_AA);
+        cv::line(page, cv::Point(860 + r.uniform(0, 320), 40), cv::Point(760 + r.uniform(0, 420), 230),
+                 p.accent, r.uniform(2, 7), cv::LINE_AA);
     Text(page, "ARDENO", l.brand, cv::FONT_HERSHEY_DUPLEX, 1.6, p.accent, 3);
     Text(page, car.displayName, l.name, cv::FONT_HERSHEY_TRIPLEX, car.displayName.size() > 10 ? 2.4 : 3.0,
          cv::Scalar(255, 255, 255), 5);
@@ -117,9 +119,11 @@ void Picture(cv::Mat& page, const CarSpec& car, const cv::Mat& render, const Pal
                 p.mid * 0.6, -1, cv::LINE_AA);
     if (!render.empty()) {
         cv::Mat fitted;
-        const double s = std::min(area.cols / static_cast<double>(render.cols), area.rows / static_cast<double>(render.rows));
+        const double s = std::min(area.cols / static_cast<double>(render.cols),
+                                  area.rows / static_cast<double>(render.rows));
         cv::resize(render, fitted, cv::Size(), s, s, cv::INTER_AREA);
-        const cv::Rect at((area.cols - fitted.cols) / 2, (area.rows - fitted.rows) / 2, fitted.cols, fitted.rows);
+        const cv::Rect at((area.cols - fitted.cols) / 2, (area.rows - fitted.rows) / 2, fitted.cols,
+                          fitted.rows);
         if (fitted.channels() == 4) {
             std::vector<cv::Mat> ch;
             cv::split(fitted, ch);
@@ -155,10 +159,12 @@ void Blueprint(cv::Mat& page, const CarSpec& car, const Palette& p, cv::Rect box
     const cv::Point fc(w - 120, b.rows - 40);
     cv::rectangle(b, cv::Rect(fc.x - fw / 2, fc.y - fh, fw, fh), line, 2, cv::LINE_AA);
     cv::rectangle(b, cv::Rect(fc.x - fw / 3, fc.y - fh + 8, fw * 2 / 3, fh / 3), faint, 2, cv::LINE_AA);
-    Text(b, "W " + std::to_string(car.widthMm), {fc.x - fw / 2, fc.y + 28}, cv::FONT_HERSHEY_SIMPLEX, 0.6, line, 1);
+    Text(b, "W " + std::to_string(car.widthMm), {fc.x - fw / 2, fc.y + 28}, cv::FONT_HERSHEY_SIMPLEX, 0.6,
+         line, 1);
     Text(b, "H " + std::to_string(car.heightMm), {40, 460}, cv::FONT_HERSHEY_SIMPLEX, 0.8, line, 2);
     for (int i = 0; i < 12; ++i)
-        cv::circle(b, {r.uniform(20, b.cols - 20), r.uniform(20, b.rows - 20)}, r.uniform(4, 16), line, 1, cv::LINE_AA);
+        cv::circle(b, {r.uniform(20, b.cols - 20), r.uniform(20, b.rows - 20)}, r.uniform(4, 16), line, 1,
+                   cv::LINE_AA);
     cv::rectangle(page, box, p.dark, 4);
 }
 
@@ -166,26 +172,32 @@ void Map(cv::Mat& page, const Palette& p, cv::Rect box, cv::RNG& r) {
     cv::Mat m = page(box);
     m.setTo(Hsv(p.hue + 60, 30, 225));
     for (int i = 0; i < 30; ++i) {
-        const cv::Rect block(r.uniform(0, m.cols - 40), r.uniform(0, m.rows - 40), r.uniform(20, 90), r.uniform(20, 90));
+        const cv::Rect block(r.uniform(0, m.cols - 40), r.uniform(0, m.rows - 40), r.uniform(20, 90),
+                             r.uniform(20, 90));
         cv::rectangle(m, block, Hsv(p.hue + r.uniform(30, 90), r.uniform(30, 120), r.uniform(150, 230)), -1);
     }
     std::vector<cv::Point> river;
     for (int x = -10; x <= m.cols + 10; x += 20)
-        river.push_back({x, 260 + cvRound(90 * std::sin(x * 0.012 + r.uniform(0.0, 0.2)) + r.uniform(-12, 12))});
+        river.push_back(
+            {x, 260 + cvRound(90 * std::sin(x * 0.012 + r.uniform(0.0, 0.2)) + r.uniform(-12, 12))});
     cv::polylines(m, river, false, cv::Scalar(200, 150, 80), 22, cv::LINE_AA);
     for (int i = 0; i < 16; ++i) {
         std::vector<cv::Point> road{{r.uniform(0, m.cols), r.uniform(0, m.rows)}};
-        for (int k = 0; k < 4; ++k) road.push_back(road.back() + cv::Point(r.uniform(-160, 160), r.uniform(-160, 160)));
+        for (int k = 0; k < 4; ++k)
+            road.push_back(road.back() + cv::Point(r.uniform(-160, 160), r.uniform(-160, 160)));
         cv::polylines(m, road, false, cv::Scalar(250, 250, 250), r.uniform(5, 12), cv::LINE_AA);
         cv::polylines(m, road, false, p.accent * 0.7, 2, cv::LINE_AA);
     }
     for (int i = 0; i < 8; ++i) {
         std::string name;
-        for (int k = r.uniform(4, 9); k > 0; --k) name += static_cast<char>((k == 0 ? 'A' : 'a') + r.uniform(0, 26));
+        for (int k = r.uniform(4, 9); k > 0; --k)
+            name += static_cast<char>((k == 0 ? 'A' : 'a') + r.uniform(0, 26));
         name[0] = static_cast<char>(std::toupper(name[0]));
-        Text(m, name, {r.uniform(10, m.cols - 120), r.uniform(30, m.rows - 10)}, cv::FONT_HERSHEY_COMPLEX_SMALL, 1.0, cv::Scalar(40, 40, 40), 1);
+        Text(m, name, {r.uniform(10, m.cols - 120), r.uniform(30, m.rows - 10)},
+             cv::FONT_HERSHEY_COMPLEX_SMALL, 1.0, cv::Scalar(40, 40, 40), 1);
     }
-    cv::circle(m, {r.uniform(40, m.cols - 40), r.uniform(40, m.rows - 40)}, 18, cv::Scalar(40, 40, 220), -1, cv::LINE_AA);
+    cv::circle(m, {r.uniform(40, m.cols - 40), r.uniform(40, m.rows - 40)}, 18, cv::Scalar(40, 40, 220), -1,
+               cv::LINE_AA);
     cv::rectangle(page, box, p.dark, 4);
 }
 
@@ -195,15 +207,17 @@ void TextBlock(cv::Mat& page, const CarSpec& car, const Palette& p, cv::Rect box
     Text(t, car.tagline, {24, 58}, cv::FONT_HERSHEY_TRIPLEX | cv::FONT_ITALIC, 1.5, p.dark, 2);
     const std::string lines[] = {
         "The " + car.displayName + " is the " + car.typeLine + " of the Ardeno range.",
-        "Length " + std::to_string(car.lengthMm) + " mm, width " + std::to_string(car.widthMm) + " mm, height " +
-            std::to_string(car.heightMm) + " mm.",
+        "Length " + std::to_string(car.lengthMm) + " mm, width " + std::to_string(car.widthMm) +
+            " mm, height " + std::to_string(car.heightMm) + " mm.",
         "Wheelbase " + std::to_string(car.wheelbaseMm) + " mm. Scan this page to see it in your room.",
         "Paint it, turn it, sit inside: the whole car on one page.",
     };
     for (int i = 0; i < 4; ++i)
-        Text(t, lines[i], {24, std::min(t.rows - 8, 106 + i * 34)}, cv::FONT_HERSHEY_SIMPLEX, 0.85, cv::Scalar(35, 35, 35), 2);
+        Text(t, lines[i], {24, std::min(t.rows - 8, 106 + i * 34)}, cv::FONT_HERSHEY_SIMPLEX, 0.85,
+             cv::Scalar(35, 35, 35), 2);
     for (int i = 0; i < 5; ++i)
-        cv::rectangle(t, cv::Rect(900 + i * 34, 20 + r.uniform(0, 40), 26, t.rows / 2), Hsv(p.hue + i * 25, 200, 200), -1);
+        cv::rectangle(t, cv::Rect(900 + i * 34, 20 + r.uniform(0, 40), 26, t.rows / 2),
+                      Hsv(p.hue + i * 25, 200, 200), -1);
 }
 
 void Footer(cv::Mat& page, const Palette& p, cv::RNG& r, int number, int count) {

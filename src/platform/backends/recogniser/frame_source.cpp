@@ -18,8 +18,8 @@ namespace {
 bool IsImageFile(const std::filesystem::path& p) {
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".ppm" || ext == ".pgm" ||
-           ext == ".tif" || ext == ".tiff" || ext == ".webp";
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".ppm" ||
+           ext == ".pgm" || ext == ".tif" || ext == ".tiff" || ext == ".webp";
 }
 
 cv::Mat ReadImage(const std::filesystem::path& file) {
@@ -156,9 +156,10 @@ std::unique_ptr<FrameSource> FrameSource::Open(const std::filesystem::path& path
     return std::make_unique<VideoSource>(std::move(capture));
 }
 
-std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file, int width, int height, double fps,
-                                                 int jpegQuality, std::string* error) {
-    cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps, cv::Size(width, height));
+std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file, int width, int height,
+                                                 double fps, int jpegQuality, std::string* error) {
+    cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps,
+                           cv::Size(width, height));
     if (writer.isOpened()) writer.set(cv::VIDEOWRITER_PROP_QUALITY, jpegQuality);
     if (!writer.isOpened()) {
         if (error) *error = file.string() + ": cannot write the video";

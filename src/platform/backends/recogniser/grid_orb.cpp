@@ -67,8 +67,9 @@ void AssignAngles(const cv::Mat& level, std::vector<cv::KeyPoint>& points) {
 }  // namespace
 
 GridOrbExtractor::GridOrbExtractor(const GridOrbSettings& settings)
-    : settings_(settings), describer_(cv::ORB::create(settings.maxFeatures, 1.2f, 1, kBorder, 0, 2,
-                                                      cv::ORB::FAST_SCORE, 31, settings.fastThreshold)) {}
+    : settings_(settings),
+      describer_(cv::ORB::create(settings.maxFeatures, 1.2f, 1, kBorder, 0, 2, cv::ORB::FAST_SCORE, 31,
+                                 settings.fastThreshold)) {}
 
 Features GridOrbExtractor::Extract(const cv::Mat& grey) const {
     Features out;
@@ -96,7 +97,8 @@ Features GridOrbExtractor::Extract(const cv::Mat& grey) const {
                                                 kp.pt.y >= level.rows - kBorder;
                                      }),
                       corners.end());
-        std::vector<cv::KeyPoint> picked = PickSpread(std::move(corners), level.size(), settings_.cellSize, quota);
+        std::vector<cv::KeyPoint> picked =
+            PickSpread(std::move(corners), level.size(), settings_.cellSize, quota);
         if (picked.empty()) continue;
         AssignAngles(level, picked);
         cv::Mat descriptors;

@@ -15,7 +15,7 @@ struct GridOrbSettings {
     int maxFeatures = 1000;
     int levels = 8;
     double scaleFactor = 1.2;
-    int cellSize = 40;       // cell edge in pixels of each level
+    int cellSize = 40;  // cell edge in pixels of each level
     int fastThreshold = 12;
 };
 

@@ -35,7 +35,9 @@ int HammingDistancePortable(const uint8_t* a, const uint8_t* b) {
     return BitCount(x[0] ^ y[0]) + BitCount(x[1] ^ y[1]) + BitCount(x[2] ^ y[2]) + BitCount(x[3] ^ y[3]);
 }
 
-bool HammingUsesPopcount() { return kHasPopcount; }
+bool HammingUsesPopcount() {
+    return kHasPopcount;
+}
 
 int HammingDistance(const uint8_t* a, const uint8_t* b) {
     return kHasPopcount ? HammingDistancePopcount(a, b) : HammingDistancePortable(a, b);
@@ -48,7 +50,8 @@ void HammingDistances(const uint8_t* query, const uint8_t* base, const uint32_t*
         return;
     }
     for (int i = 0; i < count; ++i)
-        distances[i] = HammingDistancePortable(query, base + static_cast<size_t>(candidates[i]) * kDescriptorBytes);
+        distances[i] =
+            HammingDistancePortable(query, base + static_cast<size_t>(candidates[i]) * kDescriptorBytes);
 }
 
 }  // namespace ardeno::recogniser

@@ -18,7 +18,9 @@ inline int Distance(const uint8_t* a, const uint8_t* b) {
 
 }  // namespace
 
-int HammingDistancePopcount(const uint8_t* a, const uint8_t* b) { return Distance(a, b); }
+int HammingDistancePopcount(const uint8_t* a, const uint8_t* b) {
+    return Distance(a, b);
+}
 
 void HammingDistancesPopcount(const uint8_t* query, const uint8_t* base, const uint32_t* candidates,
                               int count, int* distances) {

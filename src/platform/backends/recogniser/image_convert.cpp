@@ -10,7 +10,8 @@ namespace ardeno::recogniser {
 cv::Mat Wrap(const ImageView& view) {
     if (view.Empty()) return {};
     const int type = view.format == PixelFormat::Grey8 ? CV_8UC1 : CV_8UC3;
-    return cv::Mat(view.height, view.width, type, const_cast<uint8_t*>(view.pixels), static_cast<size_t>(view.stride));
+    return cv::Mat(view.height, view.width, type, const_cast<uint8_t*>(view.pixels),
+                   static_cast<size_t>(view.stride));
 }
 
 cv::Mat GreyOf(const ImageView& view) {

@@ -73,7 +73,8 @@ void LshIndex::Match(const cv::Mat& queries, int maxDistance, double ratio,
         ForCandidates(query, [&](const Table& table, uint32_t begin, uint32_t end) {
             for (uint32_t slot = begin; slot < end; ++slot) {
                 const uint8_t* d = &table.descriptors[static_cast<size_t>(slot) * kDescriptorBytes];
-                const int distance = popcount ? HammingDistancePopcount(query, d) : HammingDistancePortable(query, d);
+                const int distance =
+                    popcount ? HammingDistancePopcount(query, d) : HammingDistancePortable(query, d);
                 const uint32_t id = table.ids[slot];
                 if (distance < best) {
                     if (id != bestId) second = best;

@@ -28,7 +28,8 @@ public:
 
     // Best entry per query row when its distance is at most maxDistance and, if a different entry
     // was seen, below ratio times the second-best distance.
-    void Match(const cv::Mat& queries, int maxDistance, double ratio, std::vector<DescriptorMatch>& out) const;
+    void Match(const cv::Mat& queries, int maxDistance, double ratio,
+               std::vector<DescriptorMatch>& out) const;
 
     // The nearest entry among the candidates for which accept(entry) is true; distance 256 if none.
     template <typename Accept>
@@ -36,10 +37,10 @@ public:
 
 private:
     struct Table {
-        std::vector<uint8_t> bits;        // descriptor bit positions forming the key
-        std::vector<uint32_t> offsets;    // bucket start in ids/descriptors, size 2^keyBits + 1
-        std::vector<uint32_t> ids;        // entry id per slot
-        std::vector<uint8_t> descriptors; // descriptors per slot, 32 bytes each
+        std::vector<uint8_t> bits;         // descriptor bit positions forming the key
+        std::vector<uint32_t> offsets;     // bucket start in ids/descriptors, size 2^keyBits + 1
+        std::vector<uint32_t> ids;         // entry id per slot
+        std::vector<uint8_t> descriptors;  // descriptors per slot, 32 bytes each
     };
     uint32_t Key(const Table& table, const uint8_t* descriptor) const;
     template <typename Visit>

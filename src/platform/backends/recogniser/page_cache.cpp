@@ -25,7 +25,9 @@ class Reader {
 public:
     explicit Reader(const std::string& data) : data_(data) {}
     template <typename T>
-    bool Get(T& value) { return Bytes(&value, sizeof(T)); }
+    bool Get(T& value) {
+        return Bytes(&value, sizeof(T));
+    }
     bool Bytes(void* out, size_t size) {
         if (size > data_.size() - pos_) return false;
         std::memcpy(out, data_.data() + pos_, size);
@@ -69,10 +71,12 @@ std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
     uint32_t version = 0;
     int32_t workW = 0, workH = 0, count = 0, appW = 0, appH = 0;
     PageTarget t;
-    if (!r.Bytes(magic, 8) || std::memcmp(magic, kMagic, 8) != 0 || !r.Get(version) || version != kTrainingVersion)
+    if (!r.Bytes(magic, 8) || std::memcmp(magic, kMagic, 8) != 0 || !r.Get(version) ||
+        version != kTrainingVersion)
         return std::nullopt;
     if (!r.Get(workW) || !r.Get(workH) || !r.Get(count) || !r.Get(appW) || !r.Get(appH)) return std::nullopt;
-    if (workW <= 0 || workH <= 0 || count < 0 || count > 100000 || appW <= 0 || appH <= 0 || appW * appH > 100000)
+    if (workW <= 0 || workH <= 0 || count < 0 || count > 100000 || appW <= 0 || appH <= 0 ||
+        appW * appH > 100000)
         return std::nullopt;
     t.workSize = cv::Size(workW, workH);
     t.points.resize(static_cast<size_t>(count));
@@ -82,7 +86,8 @@ std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
         !r.Bytes(t.descriptors.data, static_cast<size_t>(count) * 32) ||
         !r.Bytes(t.appearance.data, static_cast<size_t>(appW * appH) * sizeof(float)))
         return std::nullopt;
-    if (!r.Get(t.quality.keptPoints) || !r.Get(t.quality.coverage) || !r.Get(t.quality.repeatability) || !r.AtEnd())
+    if (!r.Get(t.quality.keptPoints) || !r.Get(t.quality.coverage) || !r.Get(t.quality.repeatability) ||
+        !r.AtEnd())
         return std::nullopt;
     return t;
 }

@@ -33,16 +33,19 @@ void MeasureDistinctnessAndPrune(PageDatabase& db) {
     if (db.pages.size() > 1) {
         for (size_t e = 0; e < db.entryPage.size(); ++e) {
             const int page = db.entryPage[e];
-            const DescriptorMatch nearest = db.index.Nearest(db.descriptors.ptr<uint8_t>(static_cast<int>(e)),
-                                                             [&](uint32_t id) { return db.entryPage[id] != page; });
+            const DescriptorMatch nearest =
+                db.index.Nearest(db.descriptors.ptr<uint8_t>(static_cast<int>(e)),
+                                 [&](uint32_t id) { return db.entryPage[id] != page; });
             if (nearest.distance > kDistinctDistance) ++distinct[static_cast<size_t>(page)];
             if (nearest.distance < kAmbiguousDistance) keep[e] = 0;
         }
     }
     for (size_t p = 0; p < db.pages.size(); ++p) {
         PageTarget& page = db.pages[p];
-        page.quality.distinctness =
-            db.pages.size() < 2 ? 1.0 : page.points.empty() ? 0.0 : static_cast<double>(distinct[p]) / page.points.size();
+        page.quality.distinctness = db.pages.size() < 2 ? 1.0
+                                    : page.points.empty()
+                                        ? 0.0
+                                        : static_cast<double>(distinct[p]) / page.points.size();
     }
     if (std::all_of(keep.begin(), keep.end(), [](uint8_t k) { return k != 0; })) return;
     cv::Mat descriptors;
@@ -104,8 +107,9 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
     }
 
     if (!pending.empty()) {
-        const int workers = std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1,
-                                       threads > 0 ? threads : 6);
+        const int workers =
+            std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1,
+                       threads > 0 ? threads : 6);
         std::atomic<size_t> next{0};
         std::atomic<bool> cacheFailed{false}, trainingFailed{false};
         auto work = [&] {
@@ -121,14 +125,17 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
             }
         };
         std::vector<std::thread> pool;
-        for (int t = 1; t < std::min<int>(workers, static_cast<int>(pending.size())); ++t) pool.emplace_back(work);
+        for (int t = 1; t < std::min<int>(workers, static_cast<int>(pending.size())); ++t)
+            pool.emplace_back(work);
         work();
         for (auto& t : pool) t.join();
         if (trainingFailed) {
             load.error = "page recogniser: training a page failed inside the imaging library";
             return load;
         }
-        if (cacheFailed) load.warning = cacheDir.string() + ": cannot write the page cache; pages are trained again next time";
+        if (cacheFailed)
+            load.warning =
+                cacheDir.string() + ": cannot write the page cache; pages are trained again next time";
     }
 
     std::vector<cv::Mat> blocks;

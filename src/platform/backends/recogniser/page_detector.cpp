@@ -34,7 +34,8 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
     std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
         return perPage[static_cast<size_t>(a)].size() > perPage[static_cast<size_t>(b)].size();
     });
-    if (static_cast<int>(candidates.size()) > t.maxCandidates) candidates.resize(static_cast<size_t>(t.maxCandidates));
+    if (static_cast<int>(candidates.size()) > t.maxCandidates)
+        candidates.resize(static_cast<size_t>(t.maxCandidates));
 
     for (int p : candidates) {
         const PageTarget& page = db.pages[static_cast<size_t>(p)];
@@ -60,19 +61,22 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         // Pages share a layout; the claimed page must look clearly more like the frame than any other.
         bool clearlyThisPage = true;
         for (size_t other = 0; other < db.pages.size() && clearlyThisPage; ++other) {
-            if (static_cast<int>(other) == p || db.pages[other].appearance.size() != page.appearance.size()) continue;
+            if (static_cast<int>(other) == p || db.pages[other].appearance.size() != page.appearance.size())
+                continue;
             clearlyThisPage = Correlation(seen, db.pages[other]) + t.minAppearanceMargin <= d.appearance;
         }
         if (!clearlyThisPage) continue;
         found.push_back(d);
     }
     // One page per place: where estimates overlap, the best supported one stays.
-    std::sort(found.begin(), found.end(), [](const PageDetection& a, const PageDetection& b) { return a.inliers > b.inliers; });
+    std::sort(found.begin(), found.end(),
+              [](const PageDetection& a, const PageDetection& b) { return a.inliers > b.inliers; });
     std::vector<PageDetection> kept;
     for (const PageDetection& d : found) {
         const cv::Point2f centre = (d.corners[0] + d.corners[1] + d.corners[2] + d.corners[3]) * 0.25f;
         const bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const PageDetection& k) {
-            return cv::pointPolygonTest(std::vector<cv::Point2f>(k.corners.begin(), k.corners.end()), centre, false) >= 0;
+            return cv::pointPolygonTest(std::vector<cv::Point2f>(k.corners.begin(), k.corners.end()), centre,
+                                        false) >= 0;
         });
         if (!overlaps) kept.push_back(d);
     }

@@ -30,6 +30,7 @@ struct DetectionThresholds {
 };
 
 std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& features, cv::Size frameSize,
-                                       const AppearanceFrame& appearance, const DetectionThresholds& thresholds = {});
+                                       const AppearanceFrame& appearance,
+                                       const DetectionThresholds& thresholds = {});
 
 }  // namespace ardeno::recogniser

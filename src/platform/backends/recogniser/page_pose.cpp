@@ -19,7 +19,8 @@ CameraIntrinsics CameraIntrinsics::FromFieldOfView(int width, int height, double
 
 namespace ardeno::recogniser {
 
-PagePose PoseFromCorners(const Quad& corners, const CameraIntrinsics& camera, double widthMm, double heightMm) {
+PagePose PoseFromCorners(const Quad& corners, const CameraIntrinsics& camera, double widthMm,
+                         double heightMm) {
     const float hw = static_cast<float>(widthMm / 2), hh = static_cast<float>(heightMm / 2);
     const std::vector<cv::Point3f> object{{-hw, -hh, 0}, {hw, -hh, 0}, {hw, hh, 0}, {-hw, hh, 0}};
     const std::vector<cv::Point2f> image(corners.begin(), corners.end());

@@ -7,6 +7,7 @@
 
 namespace ardeno::recogniser {
 
-PagePose PoseFromCorners(const Quad& corners, const CameraIntrinsics& camera, double widthMm, double heightMm);
+PagePose PoseFromCorners(const Quad& corners, const CameraIntrinsics& camera, double widthMm,
+                         double heightMm);
 
 }  // namespace ardeno::recogniser

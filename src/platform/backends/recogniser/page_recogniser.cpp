@@ -30,7 +30,9 @@ struct PageRecogniser::Impl {
     std::optional<CameraIntrinsics> camera;
 
     CameraIntrinsics CameraFor(cv::Size size) const {
-        return camera ? *camera : CameraIntrinsics::FromFieldOfView(size.width, size.height, options.horizontalFovDegrees);
+        return camera
+                   ? *camera
+                   : CameraIntrinsics::FromFieldOfView(size.width, size.height, options.horizontalFovDegrees);
     }
     PagePose Pose(const Quad& corners, cv::Size size) const {
         return PoseFromCorners(corners, CameraFor(size), options.pageWidthMm, options.pageHeightMm);
@@ -40,7 +42,8 @@ struct PageRecogniser::Impl {
 PageRecogniser::PageRecogniser(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PageRecogniser::~PageRecogniser() = default;
 
-PageRecogniserLoad PageRecogniser::FromFolder(const std::filesystem::path& folder, const PageRecogniserOptions& options) {
+PageRecogniserLoad PageRecogniser::FromFolder(const std::filesystem::path& folder,
+                                              const PageRecogniserOptions& options) {
     PageRecogniserLoad load;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -60,11 +63,13 @@ PageRecogniserLoad PageRecogniser::FromFolder(const std::filesystem::path& folde
         load.error = folder.string() + ": no catalogue pages (*.png) in the folder";
         return load;
     }
-    std::sort(files.begin(), files.end(), [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
+    std::sort(files.begin(), files.end(),
+              [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
     return FromFiles(files, options);
 }
 
-PageRecogniserLoad PageRecogniser::FromFiles(const std::vector<PageFile>& pages, const PageRecogniserOptions& options) {
+PageRecogniserLoad PageRecogniser::FromFiles(const std::vector<PageFile>& pages,
+                                             const PageRecogniserOptions& options) {
     PageRecogniserLoad load;
     const std::filesystem::path cacheDir = options.cacheDir.empty() ? DefaultCacheDir() : options.cacheDir;
     DatabaseLoad db = BuildPageDatabase(pages, cacheDir, options.buildThreads);
@@ -81,7 +86,9 @@ PageRecogniserLoad PageRecogniser::FromFiles(const std::vector<PageFile>& pages,
     return load;
 }
 
-int PageRecogniser::PageCount() const { return static_cast<int>(impl_->db->pages.size()); }
+int PageRecogniser::PageCount() const {
+    return static_cast<int>(impl_->db->pages.size());
+}
 
 const std::string& PageRecogniser::PageName(int pageId) const {
     static const std::string none;
@@ -115,11 +122,16 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
 TrackedFrame PageRecogniser::Track(const ImageView& frame, double timeSeconds) {
     const cv::Mat grey = GreyOf(frame);
     if (grey.empty()) return {};
-    return impl_->tracker->Step(grey, timeSeconds, [&](const Quad& q) { return impl_->Pose(q, grey.size()); });
+    return impl_->tracker->Step(grey, timeSeconds,
+                                [&](const Quad& q) { return impl_->Pose(q, grey.size()); });
 }
 
-void PageRecogniser::Reset() { impl_->tracker->Reset(); }
+void PageRecogniser::Reset() {
+    impl_->tracker->Reset();
+}
 
-void PageRecogniser::SetCameraIntrinsics(const CameraIntrinsics& intrinsics) { impl_->camera = intrinsics; }
+void PageRecogniser::SetCameraIntrinsics(const CameraIntrinsics& intrinsics) {
+    impl_->camera = intrinsics;
+}
 
 }  // namespace ardeno

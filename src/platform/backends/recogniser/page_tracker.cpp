@@ -28,7 +28,8 @@ DetectionThresholds ReanchorThresholds() {
 
 }  // namespace
 
-PageTracker::PageTracker(const PageDatabase& db, const GridOrbExtractor& extractor, const TrackerSettings& settings)
+PageTracker::PageTracker(const PageDatabase& db, const GridOrbExtractor& extractor,
+                         const TrackerSettings& settings)
     : db_(db), extractor_(extractor), settings_(settings) {}
 
 void PageTracker::Reset() {
@@ -50,7 +51,8 @@ void PageTracker::Seed(Track& track, const Features& features, cv::Size frameSiz
             if (kp.octave > 2 || kp.pt.x < kSeedMargin || kp.pt.y < kSeedMargin ||
                 kp.pt.x > frameSize.width - kSeedMargin || kp.pt.y > frameSize.height - kSeedMargin)
                 continue;
-            uint8_t& cell = used[static_cast<size_t>(static_cast<int>(kp.pt.y) / kCell * cols + static_cast<int>(kp.pt.x) / kCell)];
+            uint8_t& cell = used[static_cast<size_t>(static_cast<int>(kp.pt.y) / kCell * cols +
+                                                     static_cast<int>(kp.pt.x) / kCell)];
             if (cell > pass) continue;
             if (cv::pointPolygonTest(quad, kp.pt, true) < kSeedMargin) continue;
             ++cell;
@@ -64,12 +66,14 @@ void PageTracker::Seed(Track& track, const Features& features, cv::Size frameSiz
 
 bool PageTracker::Follow(Track& track, const std::vector<cv::Mat>& pyramid, const AppearanceFrame& appearance,
                          cv::Size frameSize) {
-    if (previousPyramid_.empty() || static_cast<int>(track.framePoints.size()) < kMinFollowInliers) return false;
+    if (previousPyramid_.empty() || static_cast<int>(track.framePoints.size()) < kMinFollowInliers)
+        return false;
     std::vector<cv::Point2f> next;
     std::vector<uint8_t> status;
     std::vector<float> error;
     cv::calcOpticalFlowPyrLK(previousPyramid_, pyramid, track.framePoints, next, status, error, kFlowWindow,
-                             kFlowLevels, cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+                             kFlowLevels,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
     std::vector<cv::Point2f> from, to;
     const cv::Rect2f inside(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height));
     for (size_t i = 0; i < next.size(); ++i) {
@@ -117,7 +121,8 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
         const Features features = extractor_.Extract(grey);
         const DetectionThresholds strict;
         for (const PageDetection& d : DetectPages(db_, features, size, appearance, ReanchorThresholds())) {
-            auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.page == d.page; });
+            auto it = std::find_if(tracks_.begin(), tracks_.end(),
+                                   [&](const Track& t) { return t.page == d.page; });
             if (it == tracks_.end()) {
                 if (d.appearance < strict.minAppearance) continue;
                 tracks_.emplace_back();
@@ -148,7 +153,8 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
             continue;
         }
         if (it->missed == 0) {
-            const Quad raw = ProjectCorners(it->workToFrame, db_.pages[static_cast<size_t>(it->page)].workSize);
+            const Quad raw =
+                ProjectCorners(it->workToFrame, db_.pages[static_cast<size_t>(it->page)].workSize);
             for (size_t c = 0; c < 4; ++c) {
                 it->smoothed[c].x = static_cast<float>(it->filters[2 * c].Filter(raw[c].x, timeSeconds));
                 it->smoothed[c].y = static_cast<float>(it->filters[2 * c + 1].Filter(raw[c].y, timeSeconds));

@@ -14,8 +14,8 @@
 namespace ardeno::recogniser {
 
 struct TrackerSettings {
-    int anchorEveryFrames = 6;    // full detection at least this often while pages are followed
-    int minTrackPoints = 30;      // fewer followed points: detect in the next frame
+    int anchorEveryFrames = 6;  // full detection at least this often while pages are followed
+    int minTrackPoints = 30;    // fewer followed points: detect in the next frame
     int lostAfterMissedFrames = 3;
     double holdAppearance = 0.3;  // looser than detection's: found pages stay found at the edge
     int maxTrackPoints = 160;
@@ -23,7 +23,8 @@ struct TrackerSettings {
 
 class PageTracker {
 public:
-    PageTracker(const PageDatabase& db, const GridOrbExtractor& extractor, const TrackerSettings& settings = {});
+    PageTracker(const PageDatabase& db, const GridOrbExtractor& extractor,
+                const TrackerSettings& settings = {});
 
     // poseOf turns smoothed corners into a pose.
     template <typename PoseOf>
@@ -43,7 +44,8 @@ private:
         Quad smoothed{};
     };
     void Seed(Track& track, const Features& features, cv::Size frameSize);
-    bool Follow(Track& track, const std::vector<cv::Mat>& pyramid, const AppearanceFrame& appearance, cv::Size frameSize);
+    bool Follow(Track& track, const std::vector<cv::Mat>& pyramid, const AppearanceFrame& appearance,
+                cv::Size frameSize);
     std::vector<PageEvent> Advance(const cv::Mat& grey, double timeSeconds);
 
     const PageDatabase& db_;

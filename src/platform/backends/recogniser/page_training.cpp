@@ -30,7 +30,8 @@ const cv::Size kViewSize(640, 480);
 // Candidate points of the page bucketed by position, for the "which point did this land on" look-up.
 class PointGrid {
 public:
-    PointGrid(const std::vector<cv::KeyPoint>& points, cv::Size size) : cols_(size.width / kCell + 1), rows_(size.height / kCell + 1) {
+    PointGrid(const std::vector<cv::KeyPoint>& points, cv::Size size)
+        : cols_(size.width / kCell + 1), rows_(size.height / kCell + 1) {
         cells_.resize(static_cast<size_t>(cols_ * rows_));
         for (size_t i = 0; i < points.size(); ++i) cells_[Cell(points[i].pt)].push_back(static_cast<int>(i));
     }
@@ -79,7 +80,8 @@ void RemoveBroadShading(cv::Mat& image) {
 }
 
 cv::Mat AppearanceOf(const cv::Mat& pageGrey) {
-    const int height = std::max(1, cvRound(kAppearanceWidth * static_cast<double>(pageGrey.rows) / pageGrey.cols));
+    const int height =
+        std::max(1, cvRound(kAppearanceWidth * static_cast<double>(pageGrey.rows) / pageGrey.cols));
     cv::Mat small, out;
     cv::resize(pageGrey, small, cv::Size(kAppearanceWidth, height), 0, 0, cv::INTER_AREA);
     small.convertTo(out, CV_32F);
@@ -142,7 +144,8 @@ PageTarget TrainPage(const cv::Mat& pageGrey, const std::string& name) {
             hitThisView[static_cast<size_t>(bestIndex)] = 1;
             ++hits[static_cast<size_t>(bestIndex)];
             auto& count = ones[static_cast<size_t>(bestIndex)];
-            for (int bit = 0; bit < 256; ++bit) count[static_cast<size_t>(bit)] += (d[bit >> 3] >> (bit & 7)) & 1;
+            for (int bit = 0; bit < 256; ++bit)
+                count[static_cast<size_t>(bit)] += (d[bit >> 3] >> (bit & 7)) & 1;
         }
     }
 
@@ -154,8 +157,10 @@ PageTarget TrainPage(const cv::Mat& pageGrey, const std::string& name) {
     const int cellCap = (kKeep * 3) / (kCoverageGrid * kCoverageGrid) + 1;
     std::vector<int> perCell(kCoverageGrid * kCoverageGrid, 0);
     auto cellOf = [&](cv::Point2f p) {
-        const int cx = std::clamp(static_cast<int>(p.x * kCoverageGrid / target.workSize.width), 0, kCoverageGrid - 1);
-        const int cy = std::clamp(static_cast<int>(p.y * kCoverageGrid / target.workSize.height), 0, kCoverageGrid - 1);
+        const int cx =
+            std::clamp(static_cast<int>(p.x * kCoverageGrid / target.workSize.width), 0, kCoverageGrid - 1);
+        const int cy =
+            std::clamp(static_cast<int>(p.y * kCoverageGrid / target.workSize.height), 0, kCoverageGrid - 1);
         return cy * kCoverageGrid + cx;
     };
     std::vector<int> kept;
@@ -168,7 +173,8 @@ PageTarget TrainPage(const cv::Mat& pageGrey, const std::string& name) {
         // The same corner found on another pyramid level only blurs the ratio test: keep one.
         const bool duplicate = std::any_of(kept.begin(), kept.end(), [&](int j) {
             const cv::Point2f d = base.keypoints[static_cast<size_t>(j)].pt - p;
-            return d.dot(d) < 9.0f && HammingDistance(base.descriptors.ptr<uint8_t>(i), base.descriptors.ptr<uint8_t>(j)) < 48;
+            return d.dot(d) < 9.0f &&
+                   HammingDistance(base.descriptors.ptr<uint8_t>(i), base.descriptors.ptr<uint8_t>(j)) < 48;
         });
         if (duplicate) continue;
         ++perCell[static_cast<size_t>(cell)];
@@ -189,14 +195,16 @@ PageTarget TrainPage(const cv::Mat& pageGrey, const std::string& name) {
             for (int b = 0; b < 8; ++b) {
                 const int bit = byte * 8 + b;
                 const int set = count[static_cast<size_t>(bit)] + ((original[byte] >> b) & 1);
-                if (2 * set > votes || (2 * set == votes && ((original[byte] >> b) & 1))) value |= static_cast<uint8_t>(1u << b);
+                if (2 * set > votes || (2 * set == votes && ((original[byte] >> b) & 1)))
+                    value |= static_cast<uint8_t>(1u << b);
             }
             out[byte] = value;
         }
     }
     target.quality.keptPoints = static_cast<int>(kept.size());
     target.quality.coverage =
-        static_cast<double>(std::count_if(perCell.begin(), perCell.end(), [](int c) { return c > 0; })) / perCell.size();
+        static_cast<double>(std::count_if(perCell.begin(), perCell.end(), [](int c) { return c > 0; })) /
+        perCell.size();
     target.quality.repeatability = kept.empty() ? 0.0 : repeat / kept.size();
     return target;
 }

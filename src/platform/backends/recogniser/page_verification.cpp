@@ -29,7 +29,8 @@ bool GeometryIsSound(const Quad& q, cv::Size frame) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     // Clockwise on screen (y down) for an upright, unmirrored page: every turn has the same sign.
     for (int i = 0; i < 4; ++i)
-        if (Cross(q[static_cast<size_t>(i)], q[static_cast<size_t>((i + 1) % 4)], q[static_cast<size_t>((i + 2) % 4)]) <= 0)
+        if (Cross(q[static_cast<size_t>(i)], q[static_cast<size_t>((i + 1) % 4)],
+                  q[static_cast<size_t>((i + 2) % 4)]) <= 0)
             return false;
     std::vector<cv::Point2f> poly(q.begin(), q.end());
     const double area = cv::contourArea(poly);
@@ -42,7 +43,8 @@ bool GeometryIsSound(const Quad& q, cv::Size frame) {
         const cv::Point2f u = a - b, v = c - b;
         const double nu = std::hypot(u.x, u.y), nv = std::hypot(v.x, v.y);
         if (nu < 1e-3 || nv < 1e-3) return false;
-        const double angle = std::acos(std::clamp((u.x * v.x + u.y * v.y) / (nu * nv), -1.0, 1.0)) * 180.0 / CV_PI;
+        const double angle =
+            std::acos(std::clamp((u.x * v.x + u.y * v.y) / (nu * nv), -1.0, 1.0)) * 180.0 / CV_PI;
         if (angle < kMinAngle || angle > kMaxAngle) return false;
         sides[i] = nv;
     }
@@ -55,7 +57,8 @@ AppearanceFrame MakeAppearanceFrame(const cv::Mat& grey) {
     AppearanceFrame out;
     out.scale = 0.25;
     cv::Mat small;
-    cv::resize(grey, small, cv::Size(std::max(1, grey.cols / 4), std::max(1, grey.rows / 4)), 0, 0, cv::INTER_AREA);
+    cv::resize(grey, small, cv::Size(std::max(1, grey.cols / 4), std::max(1, grey.rows / 4)), 0, 0,
+               cv::INTER_AREA);
     small.convertTo(out.small, CV_32F);
     out.scale = static_cast<double>(small.cols) / grey.cols;
     return out;
@@ -84,7 +87,8 @@ RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFra
 double Correlation(const RectifiedPage& seen, const PageTarget& page) {
     if (seen.pixels.empty() || seen.pixels.size() != page.appearance.size()) return -1.0;
     const cv::Size size = page.appearance.size();
-    const cv::Scalar meanSeen = cv::mean(seen.pixels, seen.inside), meanPage = cv::mean(page.appearance, seen.inside);
+    const cv::Scalar meanSeen = cv::mean(seen.pixels, seen.inside),
+                     meanPage = cv::mean(page.appearance, seen.inside);
     double dot = 0, normSeen = 0, normPage = 0;
     for (int y = 0; y < size.height; ++y) {
         const float* a = seen.pixels.ptr<float>(y);

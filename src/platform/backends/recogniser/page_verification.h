@@ -18,7 +18,7 @@ bool GeometryIsSound(const Quad& corners, cv::Size frame);
 
 // A frame shrunk for appearance checks, shared by every page checked in that frame.
 struct AppearanceFrame {
-    cv::Mat small;  // CV_32F, blurred
+    cv::Mat small;       // CV_32F, blurred
     double scale = 1.0;  // small pixels per frame pixel
 };
 AppearanceFrame MakeAppearanceFrame(const cv::Mat& grey);

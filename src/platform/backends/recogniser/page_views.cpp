@@ -19,8 +19,8 @@ namespace {
 
 cv::Mat Background(const PageViewSpec& spec) {
     cv::RNG random(spec.seed * 2654435761ULL + 17);
-    return MakeBackground(cv::Size(spec.width, spec.height), static_cast<BackgroundKind>(static_cast<int>(spec.background) % 4),
-                          random);
+    return MakeBackground(cv::Size(spec.width, spec.height),
+                          static_cast<BackgroundKind>(static_cast<int>(spec.background) % 4), random);
 }
 
 // A hand and forearm reaching from below the page's lower edge towards its centre.
@@ -42,8 +42,9 @@ void DrawHand(cv::Mat& frame, const std::array<cv::Point2f, 4>& c, double cover,
                                armEnd - side * (width * 0.6f), armEnd + side * (width * 0.6f)};
     cv::fillConvexPoly(frame, arm, skin * 0.9, cv::LINE_AA);
     const cv::Point2f palm = tip - dir * (width * 0.9f);
-    cv::ellipse(frame, cv::RotatedRect(palm, cv::Size2f(width, width * 1.3f),
-                                       static_cast<float>(std::atan2(dir.y, dir.x) * 180 / CV_PI) + 90),
+    cv::ellipse(frame,
+                cv::RotatedRect(palm, cv::Size2f(width, width * 1.3f),
+                                static_cast<float>(std::atan2(dir.y, dir.x) * 180 / CV_PI) + 90),
                 skin, -1, cv::LINE_AA);
     for (int f = 0; f < 4; ++f) {
         const cv::Point2f base = palm + side * (width * (-0.36f + 0.24f * f)) + dir * (width * 0.4f);
@@ -57,7 +58,8 @@ void CameraEffects(cv::Mat& frame, const PageViewSpec& spec) {
     if (spec.gain != 1 || spec.offset != 0 || spec.gamma != 1) {
         cv::Mat lut(1, 256, CV_8U);
         for (int i = 0; i < 256; ++i)
-            lut.at<uint8_t>(i) = cv::saturate_cast<uint8_t>(255.0 * std::pow(i / 255.0, spec.gamma) * spec.gain + spec.offset);
+            lut.at<uint8_t>(i) =
+                cv::saturate_cast<uint8_t>(255.0 * std::pow(i / 255.0, spec.gamma) * spec.gain + spec.offset);
         cv::LUT(frame, lut, frame);
     }
     if (spec.noiseSigma > 0) {
@@ -78,7 +80,9 @@ void CameraEffects(cv::Mat& frame, const PageViewSpec& spec) {
 
 }  // namespace
 
-OwnedImage RenderBackground(const PageViewSpec& spec) { return ToOwned(Background(spec)); }
+OwnedImage RenderBackground(const PageViewSpec& spec) {
+    return ToOwned(Background(spec));
+}
 
 PageView RenderPageView(const OwnedImage& page, const PageViewSpec& spec) {
     PageView view;

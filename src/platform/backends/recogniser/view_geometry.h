@@ -8,12 +8,12 @@
 namespace ardeno::recogniser {
 
 struct ViewParams {
-    double tiltDegrees = 0;      // angle between the page normal and the optical axis
-    double tiltAxisDegrees = 0;  // direction of the tilt axis in the page plane
-    double rollDegrees = 0;      // rotation of the page about the optical axis
-    double heightShare = 0.8;    // page height / frame height when seen square on
+    double tiltDegrees = 0;         // angle between the page normal and the optical axis
+    double tiltAxisDegrees = 0;     // direction of the tilt axis in the page plane
+    double rollDegrees = 0;         // rotation of the page about the optical axis
+    double heightShare = 0.8;       // page height / frame height when seen square on
     double shiftX = 0, shiftY = 0;  // page centre offset, in frame widths / heights
-    double fovDegrees = 60;      // horizontal field of view
+    double fovDegrees = 60;         // horizontal field of view
 };
 
 // Maps page pixels (0..pageSize) to frame pixels.
