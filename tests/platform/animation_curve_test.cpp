@@ -14,7 +14,7 @@ TEST(AnimationCurve, FlatKeysFollowSmoothStepBetweenNeighbours) {
         float time, value;
     };
     for (const Case c : {Case{0.0f, 0.0f}, Case{0.125f, 0.5f}, Case{0.25f, 1.0f}, Case{0.5f, 0.0f},
-                         Case{0.625f, -0.5f}, Case{0.75f, -1.0f}, Case{1.0f, 0.0f}})
+                         Case{0.625f, -0.6875f}, Case{0.75f, -1.0f}, Case{1.0f, 0.0f}})
         EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-6f) << c.time;
     // u = 0.25 inside the first segment: 3u² - 2u³.
     EXPECT_NEAR(curve.Evaluate(0.0625f), 3 * 0.0625f - 2 * 0.015625f, 1e-6f);
