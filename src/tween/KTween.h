@@ -76,7 +76,7 @@ enum class KTweenActionType : int32_t {
     ALPHA_UI = 12,
 };
 
-class KTween {
+class alignas(64) KTween {
 public:
     KTween() = default;
     KTween(const KTween&) = delete;
@@ -231,49 +231,56 @@ private:
                                                 const AnimationCurve& animationCurve);
     Vector3 EaseOnCurve(const AnimationCurve& curve);
 
+    // Fields are laid out hot first: what every update reads sits in the first cache lines, the
+    // callbacks, guards and path tables (read only when used) after them.
+    Ref<SceneObject> goAutoDispose;
     Ref<SceneObject> transform;  // the object whose transform is the target
     Ref<AudioSource> audioSource;
     Ref<SpriteRenderer> spriteRenderer;
     Ref<RectTransform> rect;
     Ref<Graphic> graphic;
-    float timeLength = 1.0f;
     Vector3 valueKTweenFrom;
     Vector3 valueKTweenTo;
-    std::vector<Vector3> valuesKTweenFromTo;
-    std::vector<float> lengthsRatioValues;
-    std::vector<float> lengthsValues;
-    float totalLengthValue = 0.0f;
-    int32_t numSectionsValue = 0;
-    int32_t idxValue = 0;
-    Ref<SceneObject> goAutoDispose;
-    bool isAutoDisposeUseMonitoredGO = false;
-    KTweenEaseType easeType = KTweenEaseType::NOT_USED;
-    KTweenActionType actionType = KTweenActionType::NONE;
-    uint32_t loopTotal = 0;
-    bool isUseDelayOnLoop = false;
-    bool isUseDelayOnPingPong = false;
-    bool isOrientToPath = false;
-    bool isIgnoreTimeScale = false;
-    float timeDelayLength = 0.0f;
-    uint32_t loopCount = 0;
-    bool isHasCallbackUpdate = false;
-    bool isUseVector2 = false;
-    bool isUseVector3 = false;
-    bool isUseArrayValues = false;
     Vector3 valueDiff;
     Vector3 valueKTweenCurrent;
-    int32_t direction = 1;
+    float timeLength = 1.0f;
     float tick = 0.0f;
     float tickDelay = 0.0f;
     float ratioKTween = 0.0f;
     float usedDeltaTime = 0.0f;
     float tickOnFinishLeft = 0.0f;
+    float timeDelayLength = 0.0f;
+    int32_t direction = 1;
+    uint32_t loopCount = 0;
+    uint32_t loopTotal = 0;
+    KTweenEaseType easeType = KTweenEaseType::NOT_USED;
+    KTweenActionType actionType = KTweenActionType::NONE;
+    bool isAutoDisposeUseMonitoredGO = false;
+    bool isUseDelayOnLoop = false;
+    bool isUseDelayOnPingPong = false;
+    bool isOrientToPath = false;
+    bool isIgnoreTimeScale = false;
+    bool isHasCallbackUpdate = false;
+    bool isUseVector2 = false;
+    bool isUseVector3 = false;
+    bool isUseArrayValues = false;
+    bool _isAutoDispose = true;
+    bool _isKTweenActive = false;
+    bool _isKTweenFinished = true;
+    bool _isPingPong = false;
+    bool _isPause = false;
     bool isCheckOnFinish = false;
     bool isCheckOnStartPingPong = false;
     bool isCheckOnStartLoop = false;
     bool isCheckOnUpdateFloat = false;
     bool isCheckOnUpdateVector2 = false;
     bool isCheckOnUpdateVector3 = false;
+    float totalLengthValue = 0.0f;
+    int32_t numSectionsValue = 0;
+    int32_t idxValue = 0;
+    std::vector<Vector3> valuesKTweenFromTo;
+    std::vector<float> lengthsRatioValues;
+    std::vector<float> lengthsValues;
     Ref<SceneObject> goOnFinish;
     Ref<SceneObject> goOnStartPingPong;
     Ref<SceneObject> goOnStartLoop;
@@ -286,11 +293,6 @@ private:
     std::function<void(float)> onUpdateFloat;
     std::function<void(Vector2)> onUpdateVector2;
     std::function<void(Vector3)> onUpdateVector3;
-    bool _isAutoDispose = true;
-    bool _isKTweenActive = false;
-    bool _isKTweenFinished = true;
-    bool _isPingPong = false;
-    bool _isPause = false;
 
     // Bookkeeping of this implementation. `useGeneration` changes with every initialisation and
     // disposal, so an update can tell that a callback disposed the tween or handed it on;

@@ -44,7 +44,8 @@ const AnimationCurve KTween::punchAnimationCurve{{0.0f, 0.0f},
 
 const AnimationCurve KTween::shakeAnimationCurve{{0.0f, 0.0f}, {0.25f, 1.0f}, {0.75f, -1.0f}, {1.0f, 0.0f}};
 
-Vector3 KTween::Ease() {
+// Flattened: every easing function is inlined into the dispatcher, which runs once per tween per frame.
+[[gnu::flatten]] Vector3 KTween::Ease() {
     const float r = ratioKTween;
     const Vector3 s = valueKTweenFrom;
     const Vector3 e = valueKTweenTo;

@@ -10,13 +10,17 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace ardeno {
 namespace {
@@ -36,14 +40,15 @@ TEST_F(TweenTest, ThePassAllocatesNothingAndHandOutAtMostItsEntry) {
     int calls = 0;
     long handOut = 0;
     for (int i = 0; i < 50; ++i) {
-        handOut = std::max(handOut, Allocated([&] {
-            KTweenManager::MoveLocalPosition(&object->GetTransform(), {0, 0, 0}, {1, 1, 1}, 2)
-                ->SetEaseType(static_cast<KTweenEaseType>(i % 36))
-                ->SetLoopCount(0)
-                ->SetPingPong(i % 2 == 0);
-            KTweenManager::UIColorCrossFadeTo(graphic, {0, 0, 0, 1}, 0.5f)
-                ->SetOnUpdateVector3([&calls](Vector3) { ++calls; });
-        }));
+        handOut =
+            std::max(handOut, Allocated([&] {
+                         KTweenManager::MoveLocalPosition(&object->GetTransform(), {0, 0, 0}, {1, 1, 1}, 2)
+                             ->SetEaseType(static_cast<KTweenEaseType>(i % 36))
+                             ->SetLoopCount(0)
+                             ->SetPingPong(i % 2 == 0);
+                         KTweenManager::UIColorCrossFadeTo(graphic, {0, 0, 0, 1}, 0.5f)
+                             ->SetOnUpdateVector3([&calls](Vector3) { ++calls; });
+                     }));
     }
     EXPECT_LE(handOut, 2);
     Frame(0.01f);  // settles the world's step order after the object changes above

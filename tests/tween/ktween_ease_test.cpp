@@ -10,7 +10,9 @@ namespace {
 using E = KTweenEaseType;
 using I = KTweenInspector;
 
-float At(E type, float r, float s = 0, float e = 1) { return I::EaseAt(type, {s, 0, 0}, {e, 0, 0}, r).x; }
+float At(E type, float r, float s = 0, float e = 1) {
+    return I::EaseAt(type, {s, 0, 0}, {e, 0, 0}, r).x;
+}
 
 TEST(KTweenEase, ValuesAtSampleRatios) {
     struct Case {
@@ -96,7 +98,10 @@ TEST(KTweenEase, ShakeAndPunchSwingAroundTheStartByTheEndValue) {
     KTween around;
     around.Initialize({5, 0, 0}, {2, 0, 0}, 1, false, false, KTweenActionType::NONE);
     seen.clear();
-    around.SetEaseType(E::SHAKE)->SetLoopCount(3)->SetOnUpdateFloat([&](float v) { seen.push_back(v); })->Play();
+    around.SetEaseType(E::SHAKE)
+        ->SetLoopCount(3)
+        ->SetOnUpdateFloat([&](float v) { seen.push_back(v); })
+        ->Play();
     for (int i = 0; i < 12; ++i) around.Update(0.25f, 0.25f);
     for (size_t i = 0; i < seen.size(); i += 4) EXPECT_FLOAT_EQ(seen[i], 7) << i;
 

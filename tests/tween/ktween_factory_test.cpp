@@ -105,7 +105,10 @@ TEST_F(TweenTest, FactoryPacksEachKindWithItsFlags) {
     const Case cases[] = {
         {"float", KTweenManager::ValueFromTo(2.0f, 3.0f, 1), {2, 0, 0}, {3, 0, 0}},
         {"vector2", KTweenManager::ValueFromTo(Vector2{1, 2}, Vector2{3, 4}, 1), {1, 2, 0}, {3, 4, 0}},
-        {"colour", KTweenManager::UIColorCrossFade(nullptr, {1, 2, 3, 4}, {5, 6, 7, 8}, 1), {1, 2, 3}, {5, 6, 7}},
+        {"colour",
+         KTweenManager::UIColorCrossFade(nullptr, {1, 2, 3, 4}, {5, 6, 7, 8}, 1),
+         {1, 2, 3},
+         {5, 6, 7}},
         {"volume to", KTweenManager::AudioVolumeTo(audio, 0.5f, 1), {1, 0, 0}, {0.5f, 0, 0}},
     };
     for (const Case& c : cases) {

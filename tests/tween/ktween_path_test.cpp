@@ -17,7 +17,8 @@ TEST(KTweenPath, TwoValuesMakeAStraightOpenLine) {
     ASSERT_EQ(P.size(), 4u);
     ExpectNear(P[0], {-3, 2, 7}, 0);  // 2A - B
     ExpectNear(P[3], {9, 2, -5}, 0);  // 2B - A
-    for (float r : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f}) ExpectNear(t.GetPoint(r), Vector3{1, 2, 3} + Vector3{4, 0, -4} * r);
+    for (float r : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f})
+        ExpectNear(t.GetPoint(r), Vector3{1, 2, 3} + Vector3{4, 0, -4} * r);
 }
 
 TEST(KTweenPath, EqualEndsCloseTheLoop) {

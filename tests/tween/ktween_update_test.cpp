@@ -141,7 +141,9 @@ TEST(KTweenUpdate, UnknownEaseEasesLinearlyAndUnknownActionStillCallsBack) {
         KTween t;
         t.Initialize({0, 0, 0}, {10, 20, 30}, 1, false, false, static_cast<KTweenActionType>(13));
         Vector3 seen;
-        t.SetEaseType(static_cast<KTweenEaseType>(ease))->SetOnUpdateVector3([&](Vector3 v) { seen = v; })->Play();
+        t.SetEaseType(static_cast<KTweenEaseType>(ease))
+            ->SetOnUpdateVector3([&](Vector3 v) { seen = v; })
+            ->Play();
         t.Update(0.25f, 0.25f);
         ExpectNear(seen, {2.5f, 5, 7.5f});  // linear works on all three components
     }

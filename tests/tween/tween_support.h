@@ -38,8 +38,8 @@ struct KTweenInspector {
     }
     static bool Monitors(const KTween& t) { return t.isAutoDisposeUseMonitoredGO; }
     static bool AnyCheck(const KTween& t) {
-        return t.isCheckOnFinish || t.isCheckOnStartPingPong || t.isCheckOnStartLoop || t.isCheckOnUpdateFloat ||
-               t.isCheckOnUpdateVector2 || t.isCheckOnUpdateVector3;
+        return t.isCheckOnFinish || t.isCheckOnStartPingPong || t.isCheckOnStartLoop ||
+               t.isCheckOnUpdateFloat || t.isCheckOnUpdateVector2 || t.isCheckOnUpdateVector3;
     }
     static bool Flags(const KTween& t, bool& pingPong, bool& delayLoop, bool& delayPingPong, bool& orient) {
         pingPong = t._isPingPong;
@@ -54,7 +54,8 @@ struct KTweenInspector {
     static Vector3 Interpolate(KTween& t, float f) { return t.Interpolate(f); }
 
     // Ease dispatch for one ratio, through a float tween from `s` to `e` (or 3-vectors).
-    static Vector3 EaseAt(KTweenEaseType type, Vector3 s, Vector3 e, float r, bool v2 = false, bool v3 = false) {
+    static Vector3 EaseAt(KTweenEaseType type, Vector3 s, Vector3 e, float r, bool v2 = false,
+                          bool v3 = false) {
         KTween t;
         t.Initialize(s, e, 1.0f, v2, v3, KTweenActionType::NONE);
         t.SetEaseType(type);
