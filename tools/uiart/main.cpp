@@ -79,12 +79,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Artwork> icons = BuildIcons(*fonts);
+    std::vector<Artwork> backgrounds = BuildBackgrounds();
+    std::vector<Artwork> brand = BuildBrand(*fonts);
     std::vector<Artwork> taglines = BuildTaglines(*fonts);
-    bool ok = WriteAll(icons, options.content) && WriteAll(BuildBackgrounds(), options.content) &&
-              WriteAll(BuildBrand(*fonts), options.content) && WriteAll(taglines, options.content);
+    bool ok = WriteAll(icons, options.content) && WriteAll(backgrounds, options.content) &&
+              WriteAll(brand, options.content) && WriteAll(taglines, options.content);
     if (ok && !options.preview.empty()) {
         ok = WritePngFile(IconSheet(icons), options.preview / "icons.png") &&
              WritePngFile(IconZoomSheet(icons), options.preview / "icons_zoom.png") &&
+             WritePngFile(BrandSheet(backgrounds[0], brand[0], brand[1], icons[0]),
+                          options.preview / "menu.png") &&
              WritePngFile(TaglineSheet(taglines), options.preview / "taglines.png");
     }
     return ok ? 0 : 1;

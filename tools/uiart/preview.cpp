@@ -2,12 +2,15 @@
 #include "preview.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "canvas.h"
 
 namespace ardeno::uiart {
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 Raster FromImage(const ImageData& image, float scale = 1.0f) {
     int w = int(image.width * scale), h = int(image.height * scale);
@@ -35,10 +38,10 @@ ImageData IconSheet(const std::vector<Artwork>& icons) {
         SetColor(cr, kAccent);
         double x = i * cell + 8, y = cell + 8, s = cell - 16, r = 24;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, x + s - r, y + r, r, -M_PI / 2, 0);
-        cairo_arc(cr, x + s - r, y + s - r, r, 0, M_PI / 2);
-        cairo_arc(cr, x + r, y + s - r, r, M_PI / 2, M_PI);
-        cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
+        cairo_arc(cr, x + s - r, y + r, r, -kPi / 2, 0);
+        cairo_arc(cr, x + s - r, y + s - r, r, 0, kPi / 2);
+        cairo_arc(cr, x + r, y + s - r, r, kPi / 2, kPi);
+        cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
         cairo_fill(cr);
     }
     Raster sheet = plate.ToRaster();
@@ -61,6 +64,23 @@ ImageData IconZoomSheet(const std::vector<Artwork>& icons) {
     for (size_t i = 0; i < icons.size(); ++i)
         sheet.Over(FromImage(icons[i].image, 2.0f), int(i % columns) * cell + 16,
                    int(i / columns) * cell + 16);
+    return sheet.ToImage(false);
+}
+
+ImageData BrandSheet(const Artwork& menu, const Artwork& wordmark, const Artwork& emblem,
+                     const Artwork& icon) {
+    Raster sheet = FromImage(menu.image);
+    sheet.Over(FromImage(emblem.image), (sheet.Width() - emblem.image.width) / 2, 150);
+    sheet.Over(FromImage(wordmark.image), (sheet.Width() - wordmark.image.width) / 2, 440);
+    Canvas button(480, 120);
+    cairo_t* cr = button.Cr();
+    SetColor(cr, kAccent);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 60, 60, 60, kPi / 2, 1.5 * kPi);
+    cairo_arc(cr, 420, 60, 60, -kPi / 2, kPi / 2);
+    cairo_fill(cr);
+    sheet.Over(button.ToRaster(), 720, 860);
+    sheet.Over(FromImage(icon.image, 0.75f), 760, 872);
     return sheet.ToImage(false);
 }
 
