@@ -124,6 +124,7 @@ void World::Activate(SceneObject& object) {
         }
         if (b->enabled_ && !b->activated_ && !b->IsDestroyed() && object.ActiveInHierarchy()) {
             b->activated_ = true;
+            b->UpdateStepping();
             b->OnActivated();
         }
     }
@@ -140,6 +141,7 @@ void World::Deactivate(SceneObject& object) {
         Behaviour* b = object.behaviours_[i].get();
         if (b->activated_) {
             b->activated_ = false;
+            b->UpdateStepping();
             b->OnDeactivated();
         }
     }
@@ -201,6 +203,7 @@ void World::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->IsDestroyed()) return;
     if (behaviour->activated_) {
         behaviour->activated_ = false;
+        behaviour->UpdateStepping();
         behaviour->OnDeactivated();
     }
     if (behaviour->IsDestroyed()) return;
@@ -264,6 +267,7 @@ void World::RunFirstFrameStep() {
     for (Behaviour* b : *order) {
         if (!b->IsDestroyed() && b->activated_ && !b->firstFrameDone_) {
             b->firstFrameDone_ = true;
+            b->UpdateStepping();
             b->OnFirstFrame();
         }
     }
@@ -273,14 +277,14 @@ void World::RunUpdateStep() {
     StepOrder();
     const std::shared_ptr<std::vector<Behaviour*>> order = order_;
     for (Behaviour* b : *order)
-        if (b->activated_ && b->firstFrameDone_ && !b->IsDestroyed()) b->OnUpdate();
+        if (b->stepping_) b->OnUpdate();
 }
 
 void World::RunAfterUpdateStep() {
     StepOrder();
     const std::shared_ptr<std::vector<Behaviour*>> order = order_;
     for (Behaviour* b : *order)
-        if (b->activated_ && b->firstFrameDone_ && !b->IsDestroyed()) b->OnAfterUpdate();
+        if (b->stepping_) b->OnAfterUpdate();
 }
 
 void World::EndFrame() {
