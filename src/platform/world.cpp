@@ -9,6 +9,9 @@ namespace ardeno {
 
 namespace {
 World* gCurrentWorld = nullptr;
+// Generations are unique across every world of the process, so that a handle kept past its world
+// (a static reference, a cache) never resolves to an object of a later world.
+uint32_t gLastGeneration = 0;
 }
 
 EngineObject* ResolveHandle(ObjectHandle handle) {
@@ -43,6 +46,8 @@ ObjectHandle World::Allocate(EngineObject* object, std::unique_ptr<SceneObject> 
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
+    slot.generation = ++gLastGeneration;
+    if (slot.generation == 0) slot.generation = ++gLastGeneration;
     slot.object = object;
     slot.owned = std::move(owned);
     object->handle_ = {index, slot.generation};
