@@ -9,18 +9,27 @@
 
 #include "cars/ColorType.h"
 #include "platform/maths.h"
+#include "platform/reflection.h"
 
 namespace ardeno {
 
 // One palette entry. A ColorName without a value (std::nullopt) means "no name at all", which is
 // what a lookup of an unknown type gives; it is distinct from an empty name.
 struct ColorStyle {
+    ARDENO_RECORD(ColorStyle)
+public:
     ColorType colorType = ColorType::Empty;
     std::optional<std::string> ColorName;
     Color32 color{0, 0, 0, 0};
 
     // The paint colour made fully opaque, for the swatches of the colour buttons.
     Color32 UIcolor() const { return Color32{color.r, color.g, color.b, 255}; }
+
+    static void Describe(TypeBuilder<ColorStyle>& t) {
+        t.Field("colorType", &ColorStyle::colorType);
+        t.Field("ColorName", &ColorStyle::ColorName);
+        t.Field("color", &ColorStyle::color);
+    }
 };
 
 class CarColor {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameInstance.h"
 #include "main/command_line.h"
 #include "main/content_root.h"
 #include "main/frontends.h"
@@ -18,6 +19,7 @@
 #include "platform/backends/sdl/desktop_window.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/resources.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -50,6 +52,13 @@ void InstallPreferences(const Options& options) {
         store = CreateMemoryPreferences();
     }
     Preferences::Install(std::move(store));
+}
+
+// --full-unlock: the same as the author setting the full-unlock flag of the app's configuration.
+void ApplyFullUnlock() {
+    SceneObject* prefab = Resources::LoadTemplate("Managers/GameInstance");
+    GameInstance* game = prefab ? prefab->GetBehaviour<GameInstance>() : nullptr;
+    if (Settings* settings = game ? game->GetSettings() : nullptr) settings->_isFullUnlocked = true;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -127,6 +136,7 @@ int Run(const std::vector<std::string>& args) {
 
     Runtime runtime;
     TraceRecorder trace(runtime, traceOut);
+    if (options.fullUnlock) runtime.SetStartHook(ApplyFullUnlock);
     std::vector<ContentError> errors;
     if (!runtime.Start(*contentRoot, &errors)) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -121,6 +122,27 @@ struct ValueTraits<E> {
         if (auto e = EnumFromName<E>(j.text)) return v = *e, true;
         ctx.Error(j.line, "unknown name \"" + j.text + "\"");
         return false;
+    }
+};
+
+// An optional string: null in content, "null" as text.
+template <>
+struct ValueTraits<std::optional<std::string>> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static std::string Name() { return "string or null"; }
+    static void ToText(const std::optional<std::string>& v, std::string& out) { out += v ? *v : "null"; }
+    static bool FromText(std::optional<std::string>& v, std::string_view t) {
+        if (t == "null")
+            v.reset();
+        else
+            v = std::string(t);
+        return true;
+    }
+    static bool FromJson(std::optional<std::string>& v, const JsonValue& j, JsonReadContext& ctx) {
+        if (j.IsNull()) return v.reset(), true;
+        if (!j.IsString()) return ctx.Error(j.line, "expected a string or null, found " + std::string(j.KindName())), false;
+        v = j.text;
+        return true;
     }
 };
 
@@ -329,6 +351,13 @@ ValueType MakeValueType() {
     }
     if constexpr (Traits::kind == FieldKind::Record) {
         vt.recordType = [] { return &T::StaticType(); };
+    }
+    if constexpr (Traits::kind == FieldKind::AssetRef) {
+        using A = std::remove_cvref_t<decltype(*std::declval<T>().Get())>;
+        if constexpr (Record<A>) {
+            vt.recordType = [] { return &A::StaticType(); };
+            vt.assetAddress = [](const void* v) -> void* { return static_cast<const T*>(v)->Get(); };
+        }
     }
     if constexpr (Traits::kind == FieldKind::List) {
         using E = typename T::value_type;

@@ -176,6 +176,7 @@ const TypeInfo& Behaviour::StaticType() {
         type->name = "Behaviour";
         type->isBehaviour = true;
         type->fromBehaviour = [](Behaviour* b) -> void* { return b; };
+        TypeSlot<Behaviour>::info = type;
         return reflection_detail::RegisterBehaviourType(type);
     }();
     return info;

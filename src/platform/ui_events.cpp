@@ -19,12 +19,18 @@ ARDENO_REGISTER_BEHAVIOUR(EventSystem);
 void PersistentCall::Invoke() const {
     Behaviour* behaviour = target.Get();
     if (!behaviour) return;
-    const TypeInfo& type = behaviour->GetType();
-    if (const ActionInfo* action = type.FindAction(method)) {
-        action->invoke(type.fromBehaviour(behaviour));
-        return;
+    // The action may live on any behaviour of the target's object.
+    SceneObject& object = behaviour->Object();
+    for (size_t i = 0; i < object.Behaviours().size(); ++i) {
+        Behaviour* b = object.Behaviours()[i].get();
+        if (b->IsDestroyed()) continue;
+        const TypeInfo& type = b->GetType();
+        if (const ActionInfo* action = type.FindAction(method)) {
+            action->invoke(type.fromBehaviour(b));
+            return;
+        }
     }
-    Log::Error("no action \"" + method + "\" on " + type.name + " of " + behaviour->Object().Path());
+    Log::Error("no action \"" + method + "\" on " + object.Path());
 }
 
 void Button::Describe(TypeBuilder<Button>& t) {
@@ -119,7 +125,7 @@ T* InSelfOrAncestors(SceneObject* object) {
 Graphic* RaycastUI(Vector2 pixels) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : World::Current().FindAll<Canvas>())
-        if (c->IsActiveAndEnabled() && !c->GetTransform().Parent()) canvases.push_back(c);
+        if (c->IsActiveAndEnabled() && c->IsRoot()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     Graphic* top = nullptr;

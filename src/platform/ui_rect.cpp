@@ -28,26 +28,21 @@ void RectTransform::SetAnchoredPosition3D(Vector3 p) {
 }
 
 Canvas* RectTransform::RootCanvas() const {
-    Canvas* found = nullptr;
     for (Transform* t = &GetTransform(); t; t = t->Parent())
-        if (Canvas* c = t->Object().GetBehaviour<Canvas>()) found = c;
-    return found;
+        if (Canvas* c = t->Object().GetBehaviour<Canvas>(); c && c->IsRoot()) return c;
+    return nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
-    for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        if (auto* rt = t->Object().GetBehaviour<RectTransform>()) {
-            if (t->Object().GetBehaviour<Canvas>() && !t->Parent()) return t->Object().GetBehaviour<Canvas>()->CanvasRectangle();
-            return rt->CanvasRect();
-        }
-        if (Canvas* c = t->Object().GetBehaviour<Canvas>()) return c->CanvasRectangle();
+    if (Transform* parent = GetTransform().Parent()) {
+        if (Canvas* c = parent->Object().GetBehaviour<Canvas>(); c && c->IsRoot()) return c->CanvasRectangle();
+        if (auto* rt = parent->Object().GetBehaviour<RectTransform>()) return rt->CanvasRect();
     }
-    if (Canvas* c = Object().GetBehaviour<Canvas>()) return c->CanvasRectangle();
     return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 Rect RectTransform::CanvasRect() const {
-    if (Canvas* c = Object().GetBehaviour<Canvas>(); c && !GetTransform().Parent()) return c->CanvasRectangle();
+    if (Canvas* c = Object().GetBehaviour<Canvas>(); c && c->IsRoot()) return c->CanvasRectangle();
     const Rect parent = ParentRect();
     const Vector2 anchorLo{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};
     const Vector2 anchorHi{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
@@ -65,18 +60,31 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
+bool Canvas::IsRoot() const {
+    const Transform* parent = GetTransform().Parent();
+    return !parent || !parent->Object().GetBehaviour<RectTransform>();
+}
+
 float Canvas::ScaleFactor() const {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float m = Clamp01(matchWidthOrHeight);
+    const float rw = w / referenceResolution.x, rh = h / referenceResolution.y;
+    // Exact where the blend needs no logarithms (the same aspect as the reference, or one axis).
+    if (rw == rh || m == 0.0f) return rw;
+    if (m == 1.0f) return rh;
     const float logW = std::log2(w / referenceResolution.x);
     const float logH = std::log2(h / referenceResolution.y);
-    const float m = Clamp01(matchWidthOrHeight);
     return std::pow(2.0f, logW + (logH - logW) * m);
 }
 
 Rect Canvas::CanvasRectangle() const {
     const float s = ScaleFactor();
-    return {0, 0, Screen::Width() / s, Screen::Height() / s};
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    // An axis that the scale follows exactly spans exactly the reference size.
+    const bool exactW = referenceResolution.x > 0 && s == w / referenceResolution.x;
+    const bool exactH = referenceResolution.y > 0 && s == h / referenceResolution.y;
+    return {0, 0, exactW ? referenceResolution.x : w / s, exactH ? referenceResolution.y : h / s};
 }
 
 }  // namespace ardeno

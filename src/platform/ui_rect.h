@@ -53,6 +53,8 @@ public:
 
     static void Describe(TypeBuilder<Canvas>& t);
 
+    // A canvas that is not inside another UI rectangle spans the screen.
+    bool IsRoot() const;
     // Canvas units per screen pixel inverse: pixels = units × ScaleFactor().
     float ScaleFactor() const;
     // The canvas's own rectangle in canvas units: the screen divided by the scale factor.

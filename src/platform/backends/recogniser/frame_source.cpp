@@ -1,0 +1,171 @@
+// File frame sources (image, video, folder of images) and the video writer, on OpenCV's codecs.
+#include "platform/frame_source.h"
+
+#include <algorithm>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "platform/backends/recogniser/image_convert.h"
+
+namespace ardeno {
+
+using namespace recogniser;
+
+namespace {
+
+bool IsImageFile(const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".ppm" ||
+           ext == ".pgm" || ext == ".tif" || ext == ".tiff" || ext == ".webp";
+}
+
+cv::Mat ReadImage(const std::filesystem::path& file) {
+    try {
+        return cv::imread(file.string(), cv::IMREAD_COLOR);
+    } catch (const cv::Exception&) {
+        return {};
+    }
+}
+
+class ImageSource : public FrameSource {
+public:
+    explicit ImageSource(OwnedImage image) : image_(std::move(image)) {}
+    Kind SourceKind() const override { return Kind::Image; }
+    std::optional<OwnedImage> Next(std::string*) override {
+        if (done_) return std::nullopt;
+        done_ = true;
+        return std::move(image_);
+    }
+    double FramesPerSecond() const override { return 30.0; }
+
+private:
+    OwnedImage image_;
+    bool done_ = false;
+};
+
+class FolderSource : public FrameSource {
+public:
+    explicit FolderSource(std::vector<std::filesystem::path> files) : files_(std::move(files)) {}
+    Kind SourceKind() const override { return Kind::Folder; }
+    std::optional<OwnedImage> Next(std::string* error) override {
+        if (next_ >= files_.size()) return std::nullopt;
+        const std::filesystem::path& file = files_[next_++];
+        OwnedImage image = LoadImageFile(file, error);
+        return image;
+    }
+    double FramesPerSecond() const override { return 30.0; }
+
+private:
+    std::vector<std::filesystem::path> files_;
+    size_t next_ = 0;
+};
+
+class VideoSource : public FrameSource {
+public:
+    explicit VideoSource(cv::VideoCapture capture) : capture_(std::move(capture)) {}
+    Kind SourceKind() const override { return Kind::Video; }
+    std::optional<OwnedImage> Next(std::string*) override {
+        cv::Mat frame;
+        if (!capture_.read(frame) || frame.empty()) return std::nullopt;
+        return ToOwned(frame);
+    }
+    double FramesPerSecond() const override {
+        const double fps = capture_.get(cv::CAP_PROP_FPS);
+        return fps > 1 && fps < 1000 ? fps : 30.0;
+    }
+
+private:
+    mutable cv::VideoCapture capture_;
+};
+
+class MjpgWriter : public VideoWriter {
+public:
+    explicit MjpgWriter(cv::VideoWriter writer) : writer_(std::move(writer)) {}
+    void Write(const ImageView& frame) override {
+        cv::Mat m = Wrap(frame);
+        if (m.channels() == 1) cv::cvtColor(m, m, cv::COLOR_GRAY2BGR);
+        writer_.write(m);
+    }
+
+private:
+    cv::VideoWriter writer_;
+};
+
+}  // namespace
+
+OwnedImage LoadImageFile(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (error) *error = file.string() + ": no such file";
+        return {};
+    }
+    cv::Mat image = ReadImage(file);
+    if (image.empty()) {
+        if (error) *error = file.string() + ": not a readable image";
+        return {};
+    }
+    return ToOwned(image);
+}
+
+bool SaveImageFile(const std::filesystem::path& file, const ImageView& image) {
+    try {
+        return !image.Empty() && cv::imwrite(file.string(), Wrap(image));
+    } catch (const cv::Exception&) {
+        return false;
+    }
+}
+
+std::unique_ptr<FrameSource> FrameSource::Open(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+            if (entry.is_regular_file(ec) && IsImageFile(entry.path())) files.push_back(entry.path());
+        if (ec) {
+            if (error) *error = path.string() + ": cannot list the folder";
+            return nullptr;
+        }
+        if (files.empty()) {
+            if (error) *error = path.string() + ": no images in the folder";
+            return nullptr;
+        }
+        std::sort(files.begin(), files.end());
+        return std::make_unique<FolderSource>(std::move(files));
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = path.string() + ": no such file or folder";
+        return nullptr;
+    }
+    if (IsImageFile(path)) {
+        OwnedImage image = LoadImageFile(path, error);
+        if (image.Empty()) return nullptr;
+        return std::make_unique<ImageSource>(std::move(image));
+    }
+    cv::VideoCapture capture;
+    try {
+        capture.open(path.string(), cv::CAP_ANY);
+    } catch (const cv::Exception&) {
+    }
+    if (!capture.isOpened()) {
+        if (error) *error = path.string() + ": not a readable image or video";
+        return nullptr;
+    }
+    return std::make_unique<VideoSource>(std::move(capture));
+}
+
+std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file, int width, int height,
+                                                 double fps, int jpegQuality, std::string* error) {
+    cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps,
+                           cv::Size(width, height));
+    if (writer.isOpened()) writer.set(cv::VIDEOWRITER_PROP_QUALITY, jpegQuality);
+    if (!writer.isOpened()) {
+        if (error) *error = file.string() + ": cannot write the video";
+        return nullptr;
+    }
+    return std::make_unique<MjpgWriter>(std::move(writer));
+}
+
+}  // namespace ardeno

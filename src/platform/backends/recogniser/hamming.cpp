@@ -1,0 +1,57 @@
+// Hamming distance dispatch: the population-count kernel when the CPU has the instruction, a
+// portable bit count (no special instruction) otherwise.
+#include "platform/backends/recogniser/hamming.h"
+
+#include <cstring>
+
+namespace ardeno::recogniser {
+
+namespace {
+
+inline int BitCount(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+}
+
+bool DetectPopcount() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
+const bool kHasPopcount = DetectPopcount();
+
+}  // namespace
+
+int HammingDistancePortable(const uint8_t* a, const uint8_t* b) {
+    uint64_t x[4], y[4];
+    std::memcpy(x, a, 32);
+    std::memcpy(y, b, 32);
+    return BitCount(x[0] ^ y[0]) + BitCount(x[1] ^ y[1]) + BitCount(x[2] ^ y[2]) + BitCount(x[3] ^ y[3]);
+}
+
+bool HammingUsesPopcount() {
+    return kHasPopcount;
+}
+
+int HammingDistance(const uint8_t* a, const uint8_t* b) {
+    return kHasPopcount ? HammingDistancePopcount(a, b) : HammingDistancePortable(a, b);
+}
+
+void HammingDistances(const uint8_t* query, const uint8_t* base, const uint32_t* candidates, int count,
+                      int* distances) {
+    if (kHasPopcount) {
+        HammingDistancesPopcount(query, base, candidates, count, distances);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        distances[i] =
+            HammingDistancePortable(query, base + static_cast<size_t>(candidates[i]) * kDescriptorBytes);
+}
+
+}  // namespace ardeno::recogniser

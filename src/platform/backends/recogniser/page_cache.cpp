@@ -1,0 +1,128 @@
+// Trained-page cache files: a magic word, the version, sizes, points, descriptors, appearance and
+// quality, little-endian as the machine writes them.
+#include "platform/backends/recogniser/page_cache.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace ardeno::recogniser {
+
+namespace {
+
+constexpr char kMagic[8] = {'A', 'R', 'D', 'P', 'A', 'G', 'E', '1'};
+constexpr uint32_t kTrainingVersion = 6;  // bump whenever training or the file layout changes
+
+template <typename T>
+void Put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& data) : data_(data) {}
+    template <typename T>
+    bool Get(T& value) {
+        return Bytes(&value, sizeof(T));
+    }
+    bool Bytes(void* out, size_t size) {
+        if (size > data_.size() - pos_) return false;
+        std::memcpy(out, data_.data() + pos_, size);
+        pos_ += size;
+        return true;
+    }
+    bool AtEnd() const { return pos_ == data_.size(); }
+
+private:
+    const std::string& data_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+uint64_t PageHash(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ULL ^ kTrainingVersion;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ULL;
+    return h;
+}
+
+std::filesystem::path DefaultCacheDir() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg) return std::filesystem::path(xdg) / "ardeno-catalogue" / "pages";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".cache" / "ardeno-catalogue" / "pages";
+}
+
+std::filesystem::path CacheFile(const std::filesystem::path& dir, uint64_t hash) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.page", static_cast<unsigned long long>(hash));
+    return dir / name;
+}
+
+std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Reader r(data);
+    char magic[8];
+    uint32_t version = 0;
+    int32_t workW = 0, workH = 0, count = 0, appW = 0, appH = 0;
+    PageTarget t;
+    if (!r.Bytes(magic, 8) || std::memcmp(magic, kMagic, 8) != 0 || !r.Get(version) ||
+        version != kTrainingVersion)
+        return std::nullopt;
+    if (!r.Get(workW) || !r.Get(workH) || !r.Get(count) || !r.Get(appW) || !r.Get(appH)) return std::nullopt;
+    if (workW <= 0 || workH <= 0 || count < 0 || count > 100000 || appW <= 0 || appH <= 0 ||
+        appW * appH > 100000)
+        return std::nullopt;
+    t.workSize = cv::Size(workW, workH);
+    t.points.resize(static_cast<size_t>(count));
+    t.descriptors.create(count, 32, CV_8U);
+    t.appearance.create(appH, appW, CV_32F);
+    if (!r.Bytes(t.points.data(), t.points.size() * sizeof(cv::Point2f)) ||
+        !r.Bytes(t.descriptors.data, static_cast<size_t>(count) * 32) ||
+        !r.Bytes(t.appearance.data, static_cast<size_t>(appW * appH) * sizeof(float)))
+        return std::nullopt;
+    if (!r.Get(t.quality.keptPoints) || !r.Get(t.quality.coverage) || !r.Get(t.quality.repeatability) ||
+        !r.AtEnd())
+        return std::nullopt;
+    return t;
+}
+
+bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& t) {
+    std::string out(kMagic, 8);
+    Put(out, kTrainingVersion);
+    Put(out, static_cast<int32_t>(t.workSize.width));
+    Put(out, static_cast<int32_t>(t.workSize.height));
+    Put(out, static_cast<int32_t>(t.points.size()));
+    Put(out, static_cast<int32_t>(t.appearance.cols));
+    Put(out, static_cast<int32_t>(t.appearance.rows));
+    out.append(reinterpret_cast<const char*>(t.points.data()), t.points.size() * sizeof(cv::Point2f));
+    cv::Mat descriptors = t.descriptors.isContinuous() ? t.descriptors : t.descriptors.clone();
+    out.append(reinterpret_cast<const char*>(descriptors.data), t.points.size() * 32);
+    cv::Mat appearance = t.appearance.isContinuous() ? t.appearance : t.appearance.clone();
+    out.append(reinterpret_cast<const char*>(appearance.data), appearance.total() * sizeof(float));
+    Put(out, t.quality.keptPoints);
+    Put(out, t.quality.coverage);
+    Put(out, t.quality.repeatability);
+
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temporary = file.string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(&t));
+    {
+        std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
+        if (!o || !o.write(out.data(), static_cast<std::streamsize>(out.size()))) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+}  // namespace ardeno::recogniser

@@ -1,0 +1,27 @@
+// The cache of trained pages: one file per page, named by a hash of the page file's bytes and of
+// the training version, so a changed page (or a changed trainer) is trained again. Used by the
+// page database. A damaged or foreign cache file reads as absent; writes go through a temporary
+// file and a rename, so a crash never leaves a half-written entry.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/recogniser/page_target.h"
+
+namespace ardeno::recogniser {
+
+// 64-bit FNV-1a of the bytes, seeded with the training version.
+uint64_t PageHash(const std::vector<uint8_t>& bytes);
+
+std::filesystem::path DefaultCacheDir();
+std::filesystem::path CacheFile(const std::filesystem::path& dir, uint64_t hash);
+
+std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file);
+// False (and nothing left behind) when the folder or file cannot be written.
+bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& target);
+
+}  // namespace ardeno::recogniser

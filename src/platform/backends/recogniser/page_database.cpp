@@ -1,0 +1,158 @@
+// Building the page database: read and hash the page files, take trained pages from the cache or
+// train the missing ones on a few threads, then index all descriptors and measure distinctness.
+#include "platform/backends/recogniser/page_database.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "platform/backends/recogniser/page_cache.h"
+#include "platform/backends/recogniser/page_training.h"
+
+namespace ardeno::recogniser {
+
+namespace {
+
+constexpr int kDistinctDistance = 64;
+constexpr int kAmbiguousDistance = 32;
+
+struct PendingPage {
+    size_t slot;
+    cv::Mat grey;
+    std::filesystem::path cacheFile;
+};
+
+// Per page, the share of points far from every point of other pages; and the index without the
+// points that another page has almost the same (shared layout, lettering), which only mislead.
+void MeasureDistinctnessAndPrune(PageDatabase& db) {
+    std::vector<uint8_t> keep(db.entryPage.size(), 1);
+    std::vector<int> distinct(db.pages.size(), 0);
+    if (db.pages.size() > 1) {
+        for (size_t e = 0; e < db.entryPage.size(); ++e) {
+            const int page = db.entryPage[e];
+            const DescriptorMatch nearest =
+                db.index.Nearest(db.descriptors.ptr<uint8_t>(static_cast<int>(e)),
+                                 [&](uint32_t id) { return db.entryPage[id] != page; });
+            if (nearest.distance > kDistinctDistance) ++distinct[static_cast<size_t>(page)];
+            if (nearest.distance < kAmbiguousDistance) keep[e] = 0;
+        }
+    }
+    for (size_t p = 0; p < db.pages.size(); ++p) {
+        PageTarget& page = db.pages[p];
+        page.quality.distinctness = db.pages.size() < 2 ? 1.0
+                                    : page.points.empty()
+                                        ? 0.0
+                                        : static_cast<double>(distinct[p]) / page.points.size();
+    }
+    if (std::all_of(keep.begin(), keep.end(), [](uint8_t k) { return k != 0; })) return;
+    cv::Mat descriptors;
+    std::vector<int> entryPage, entryPoint;
+    for (size_t e = 0; e < keep.size(); ++e) {
+        if (!keep[e]) continue;
+        descriptors.push_back(db.descriptors.row(static_cast<int>(e)));
+        entryPage.push_back(db.entryPage[e]);
+        entryPoint.push_back(db.entryPoint[e]);
+    }
+    db.descriptors = descriptors;
+    db.entryPage = std::move(entryPage);
+    db.entryPoint = std::move(entryPoint);
+    db.index.Build(db.descriptors);
+}
+
+}  // namespace
+
+DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::filesystem::path& cacheDir,
+                               int threads) {
+    DatabaseLoad load;
+    if (files.empty()) {
+        load.error = "no catalogue pages to recognise (the page list is empty)";
+        return load;
+    }
+    auto db = std::make_unique<PageDatabase>();
+    db->pages.resize(files.size());
+    std::vector<PendingPage> pending;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string where = files[i].path.string();
+        std::ifstream in(files[i].path, std::ios::binary);
+        if (!in) {
+            load.error = where + ": cannot read the page file";
+            return load;
+        }
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) {
+            load.error = where + ": the page file is empty";
+            return load;
+        }
+        const uint64_t hash = PageHash(bytes);
+        const std::filesystem::path cacheFile = CacheFile(cacheDir, hash);
+        if (auto cached = ReadCachedPage(cacheFile)) {
+            db->pages[i] = std::move(*cached);
+            db->pages[i].name = files[i].name;
+            continue;
+        }
+        cv::Mat grey;
+        try {
+            grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+        } catch (const cv::Exception&) {
+            grey.release();
+        }
+        if (grey.empty() || grey.cols < 64 || grey.rows < 64) {
+            load.error = where + ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
+            return load;
+        }
+        pending.push_back({i, grey, cacheFile});
+    }
+
+    if (!pending.empty()) {
+        const int workers =
+            std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1,
+                       threads > 0 ? threads : 6);
+        std::atomic<size_t> next{0};
+        std::atomic<bool> cacheFailed{false}, trainingFailed{false};
+        auto work = [&] {
+            for (size_t k = next++; k < pending.size(); k = next++) {
+                PendingPage& p = pending[k];
+                try {
+                    db->pages[p.slot] = TrainPage(p.grey, files[p.slot].name);
+                } catch (const cv::Exception& e) {
+                    trainingFailed = true;
+                    continue;
+                }
+                if (!WriteCachedPage(p.cacheFile, db->pages[p.slot])) cacheFailed = true;
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < std::min<int>(workers, static_cast<int>(pending.size())); ++t)
+            pool.emplace_back(work);
+        work();
+        for (auto& t : pool) t.join();
+        if (trainingFailed) {
+            load.error = "page recogniser: training a page failed inside the imaging library";
+            return load;
+        }
+        if (cacheFailed)
+            load.warning =
+                cacheDir.string() + ": cannot write the page cache; pages are trained again next time";
+    }
+
+    std::vector<cv::Mat> blocks;
+    for (size_t p = 0; p < db->pages.size(); ++p) {
+        const PageTarget& page = db->pages[p];
+        if (page.descriptors.rows == 0) continue;
+        blocks.push_back(page.descriptors);
+        for (int i = 0; i < page.descriptors.rows; ++i) {
+            db->entryPage.push_back(static_cast<int>(p));
+            db->entryPoint.push_back(i);
+        }
+    }
+    if (!blocks.empty()) cv::vconcat(blocks, db->descriptors);
+    db->index.Build(db->descriptors);
+    MeasureDistinctnessAndPrune(*db);
+    load.database = std::move(db);
+    return load;
+}
+
+}  // namespace ardeno::recogniser

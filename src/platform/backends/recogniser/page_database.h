@@ -1,0 +1,35 @@
+// The page database: every page trained (or read from the cache), their descriptors in one hash
+// index, and which page and point each indexed descriptor belongs to. Built once by the
+// recogniser; read-only afterwards. Failures (unreadable file, not an image, no pages) come back
+// as a one-line message naming the file.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/recogniser/lsh_index.h"
+#include "platform/backends/recogniser/page_target.h"
+#include "platform/page_recogniser.h"
+
+namespace ardeno::recogniser {
+
+struct PageDatabase {
+    std::vector<PageTarget> pages;
+    cv::Mat descriptors;          // every kept point of every page, page after page
+    std::vector<int> entryPage;   // per descriptor row: its page
+    std::vector<int> entryPoint;  // per descriptor row: its point within the page
+    LshIndex index;
+};
+
+struct DatabaseLoad {
+    std::unique_ptr<PageDatabase> database;
+    std::string error;
+    std::string warning;
+};
+
+DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::filesystem::path& cacheDir,
+                               int threads);
+
+}  // namespace ardeno::recogniser

@@ -1,0 +1,137 @@
+// The page recogniser's public face: loads the page database, detects pages in still images and
+// runs the tracker over sequences, turning corners into poses with the camera model.
+#include "platform/page_recogniser.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/backends/recogniser/image_convert.h"
+#include "platform/backends/recogniser/page_cache.h"
+#include "platform/backends/recogniser/page_database.h"
+#include "platform/backends/recogniser/page_detector.h"
+#include "platform/backends/recogniser/page_pose.h"
+#include "platform/backends/recogniser/page_tracker.h"
+
+namespace ardeno {
+
+using namespace recogniser;
+
+double PageQuality::Score() const {
+    const double points = std::min(1.0, keptPoints / 300.0);
+    const double repeat = std::min(1.0, repeatability / 0.5);
+    return 40.0 * points + 30.0 * coverage + 20.0 * distinctness + 10.0 * repeat;
+}
+
+struct PageRecogniser::Impl {
+    std::unique_ptr<PageDatabase> db;
+    PageRecogniserOptions options;
+    GridOrbExtractor extractor;
+    std::optional<PageTracker> tracker;
+    std::optional<CameraIntrinsics> camera;
+
+    CameraIntrinsics CameraFor(cv::Size size) const {
+        return camera
+                   ? *camera
+                   : CameraIntrinsics::FromFieldOfView(size.width, size.height, options.horizontalFovDegrees);
+    }
+    PagePose Pose(const Quad& corners, cv::Size size) const {
+        return PoseFromCorners(corners, CameraFor(size), options.pageWidthMm, options.pageHeightMm);
+    }
+};
+
+PageRecogniser::PageRecogniser(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PageRecogniser::~PageRecogniser() = default;
+
+PageRecogniserLoad PageRecogniser::FromFolder(const std::filesystem::path& folder,
+                                              const PageRecogniserOptions& options) {
+    PageRecogniserLoad load;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        load.error = folder.string() + ": not a folder of catalogue pages";
+        return load;
+    }
+    std::vector<PageFile> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".png")
+            files.push_back({entry.path().stem().string(), entry.path()});
+    }
+    if (ec) {
+        load.error = folder.string() + ": cannot list the folder (" + ec.message() + ")";
+        return load;
+    }
+    if (files.empty()) {
+        load.error = folder.string() + ": no catalogue pages (*.png) in the folder";
+        return load;
+    }
+    std::sort(files.begin(), files.end(),
+              [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
+    return FromFiles(files, options);
+}
+
+PageRecogniserLoad PageRecogniser::FromFiles(const std::vector<PageFile>& pages,
+                                             const PageRecogniserOptions& options) {
+    PageRecogniserLoad load;
+    const std::filesystem::path cacheDir = options.cacheDir.empty() ? DefaultCacheDir() : options.cacheDir;
+    DatabaseLoad db = BuildPageDatabase(pages, cacheDir, options.buildThreads);
+    if (!db.database) {
+        load.error = db.error;
+        return load;
+    }
+    load.warning = db.warning;
+    auto impl = std::make_unique<Impl>();
+    impl->db = std::move(db.database);
+    impl->options = options;
+    impl->tracker.emplace(*impl->db, impl->extractor);
+    load.recogniser.reset(new PageRecogniser(std::move(impl)));
+    return load;
+}
+
+int PageRecogniser::PageCount() const {
+    return static_cast<int>(impl_->db->pages.size());
+}
+
+const std::string& PageRecogniser::PageName(int pageId) const {
+    static const std::string none;
+    if (pageId < 0 || pageId >= PageCount()) return none;
+    return impl_->db->pages[static_cast<size_t>(pageId)].name;
+}
+
+PageQuality PageRecogniser::Quality(int pageId) const {
+    if (pageId < 0 || pageId >= PageCount()) return {};
+    return impl_->db->pages[static_cast<size_t>(pageId)].quality;
+}
+
+std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
+    std::vector<PageSighting> out;
+    const cv::Mat grey = GreyOf(frame);
+    if (grey.empty()) return out;
+    const Features features = impl_->extractor.Extract(grey);
+    for (const PageDetection& d : DetectPages(*impl_->db, features, grey.size(), MakeAppearanceFrame(grey))) {
+        PageSighting s;
+        s.pageId = d.page;
+        s.name = PageName(d.page);
+        for (size_t i = 0; i < 4; ++i) s.corners[i] = Point2{d.corners[i].x, d.corners[i].y};
+        s.pose = impl_->Pose(d.corners, grey.size());
+        s.appearance = d.appearance;
+        s.support = d.inliers;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+TrackedFrame PageRecogniser::Track(const ImageView& frame, double timeSeconds) {
+    const cv::Mat grey = GreyOf(frame);
+    if (grey.empty()) return {};
+    return impl_->tracker->Step(grey, timeSeconds,
+                                [&](const Quad& q) { return impl_->Pose(q, grey.size()); });
+}
+
+void PageRecogniser::Reset() {
+    impl_->tracker->Reset();
+}
+
+void PageRecogniser::SetCameraIntrinsics(const CameraIntrinsics& intrinsics) {
+    impl_->camera = intrinsics;
+}
+
+}  // namespace ardeno

@@ -1,0 +1,169 @@
+// Page tracking: optical flow between detections, re-anchoring by detection, hysteresis, smoothing.
+#include "platform/backends/recogniser/page_tracker.h"
+
+#include <algorithm>
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+#include "platform/backends/recogniser/view_geometry.h"
+
+namespace ardeno::recogniser {
+
+namespace {
+
+const cv::Size kFlowWindow(21, 21);
+constexpr int kFlowLevels = 3;
+constexpr double kFlowRansacPixels = 3.0;
+constexpr int kMinFollowInliers = 10;
+constexpr float kSeedMargin = 6.0f;
+
+// Looser than detection: a found page keeps being found at the edge of recognition.
+DetectionThresholds ReanchorThresholds() {
+    DetectionThresholds t;
+    t.minAppearance = 0.4;
+    return t;
+}
+
+}  // namespace
+
+PageTracker::PageTracker(const PageDatabase& db, const GridOrbExtractor& extractor,
+                         const TrackerSettings& settings)
+    : db_(db), extractor_(extractor), settings_(settings) {}
+
+void PageTracker::Reset() {
+    tracks_.clear();
+    previousPyramid_.clear();
+}
+
+void PageTracker::Seed(Track& track, const Features& features, cv::Size frameSize) {
+    const PageTarget& page = db_.pages[static_cast<size_t>(track.page)];
+    const Quad q = ProjectCorners(track.workToFrame, page.workSize);
+    const std::vector<cv::Point2f> quad(q.begin(), q.end());
+    constexpr int kCell = 20;
+    const int cols = frameSize.width / kCell + 1;
+    std::vector<uint8_t> used(static_cast<size_t>(cols * (frameSize.height / kCell + 1)), 0);
+    track.framePoints.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const cv::KeyPoint& kp : features.keypoints) {
+            if (static_cast<int>(track.framePoints.size()) >= settings_.maxTrackPoints) break;
+            if (kp.octave > 2 || kp.pt.x < kSeedMargin || kp.pt.y < kSeedMargin ||
+                kp.pt.x > frameSize.width - kSeedMargin || kp.pt.y > frameSize.height - kSeedMargin)
+                continue;
+            uint8_t& cell = used[static_cast<size_t>(static_cast<int>(kp.pt.y) / kCell * cols +
+                                                     static_cast<int>(kp.pt.x) / kCell)];
+            if (cell > pass) continue;
+            if (cv::pointPolygonTest(quad, kp.pt, true) < kSeedMargin) continue;
+            ++cell;
+            track.framePoints.push_back(kp.pt);
+        }
+    }
+    track.pagePoints.clear();
+    if (!track.framePoints.empty())
+        cv::perspectiveTransform(track.framePoints, track.pagePoints, track.workToFrame.inv());
+}
+
+bool PageTracker::Follow(Track& track, const std::vector<cv::Mat>& pyramid, const AppearanceFrame& appearance,
+                         cv::Size frameSize) {
+    if (previousPyramid_.empty() || static_cast<int>(track.framePoints.size()) < kMinFollowInliers)
+        return false;
+    std::vector<cv::Point2f> next;
+    std::vector<uint8_t> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(previousPyramid_, pyramid, track.framePoints, next, status, error, kFlowWindow,
+                             kFlowLevels,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+    std::vector<cv::Point2f> from, to;
+    const cv::Rect2f inside(0, 0, static_cast<float>(frameSize.width), static_cast<float>(frameSize.height));
+    for (size_t i = 0; i < next.size(); ++i) {
+        if (!status[i] || !inside.contains(next[i])) continue;
+        from.push_back(track.pagePoints[i]);
+        to.push_back(next[i]);
+    }
+    if (static_cast<int>(from.size()) < kMinFollowInliers) return false;
+    std::vector<uint8_t> mask;
+    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, kFlowRansacPixels, mask, 500, 0.99);
+    if (h.empty()) return false;
+    const int inliers = cv::countNonZero(mask);
+    if (inliers < kMinFollowInliers || inliers * 2 < static_cast<int>(from.size())) return false;
+    const cv::Matx33d workToFrame(h);
+    const PageTarget& page = db_.pages[static_cast<size_t>(track.page)];
+    if (!GeometryIsSound(ProjectCorners(workToFrame, page.workSize), frameSize)) return false;
+    const double look = AppearanceScore(appearance, workToFrame, page, 0.3);
+    if (look < settings_.holdAppearance) return false;
+    track.workToFrame = workToFrame;
+    track.appearance = look;
+    track.support = inliers;
+    track.pagePoints.clear();
+    track.framePoints.clear();
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (!mask[i]) continue;
+        track.pagePoints.push_back(from[i]);
+        track.framePoints.push_back(to[i]);
+    }
+    return true;
+}
+
+std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeconds) {
+    std::vector<PageEvent> events;
+    std::vector<cv::Mat> pyramid;
+    cv::buildOpticalFlowPyramid(grey, pyramid, kFlowWindow, kFlowLevels);
+    const AppearanceFrame appearance = MakeAppearanceFrame(grey);
+    const cv::Size size = grey.size();
+
+    bool detect = tracks_.empty();
+    for (const Track& t : tracks_)
+        detect = detect || t.sinceAnchor >= settings_.anchorEveryFrames || t.missed > 0 ||
+                 static_cast<int>(t.framePoints.size()) < settings_.minTrackPoints;
+    std::vector<uint8_t> anchored(tracks_.size(), 0);
+    if (detect) {
+        const Features features = extractor_.Extract(grey);
+        const DetectionThresholds strict;
+        for (const PageDetection& d : DetectPages(db_, features, size, appearance, ReanchorThresholds())) {
+            auto it = std::find_if(tracks_.begin(), tracks_.end(),
+                                   [&](const Track& t) { return t.page == d.page; });
+            if (it == tracks_.end()) {
+                if (d.appearance < strict.minAppearance) continue;
+                tracks_.emplace_back();
+                anchored.push_back(0);
+                it = tracks_.end() - 1;
+                it->page = d.page;
+                events.push_back({PageEventKind::Found, d.page, db_.pages[static_cast<size_t>(d.page)].name});
+            }
+            it->workToFrame = d.workToFrame;
+            it->missed = 0;
+            it->sinceAnchor = 0;
+            it->support = d.inliers;
+            it->appearance = d.appearance;
+            Seed(*it, features, size);
+            anchored[static_cast<size_t>(it - tracks_.begin())] = 1;
+        }
+    }
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        if (anchored[i]) continue;
+        Track& t = tracks_[i];
+        t.missed = Follow(t, pyramid, appearance, size) ? 0 : t.missed + 1;
+        ++t.sinceAnchor;
+    }
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        if (it->missed >= settings_.lostAfterMissedFrames) {
+            events.push_back({PageEventKind::Lost, it->page, db_.pages[static_cast<size_t>(it->page)].name});
+            it = tracks_.erase(it);
+            continue;
+        }
+        if (it->missed == 0) {
+            const Quad raw =
+                ProjectCorners(it->workToFrame, db_.pages[static_cast<size_t>(it->page)].workSize);
+            for (size_t c = 0; c < 4; ++c) {
+                it->smoothed[c].x = static_cast<float>(it->filters[2 * c].Filter(raw[c].x, timeSeconds));
+                it->smoothed[c].y = static_cast<float>(it->filters[2 * c + 1].Filter(raw[c].y, timeSeconds));
+            }
+        }
+        ++it;
+    }
+    previousPyramid_ = std::move(pyramid);
+    return events;
+}
+
+}  // namespace ardeno::recogniser

@@ -1,0 +1,75 @@
+// Following found pages from frame to frame: pyramidal optical flow of points on the page, a
+// homography from their page positions, checks of geometry and appearance; full detection on a
+// regular beat (re-anchoring every followed page against its trained points so it never drifts,
+// and finding new pages), found/lost hysteresis and one-euro smoothing of the corners.
+// Owned by the recogniser; one instance per sequence of frames.
+#pragma once
+
+#include <vector>
+
+#include "platform/backends/recogniser/one_euro_filter.h"
+#include "platform/backends/recogniser/page_detector.h"
+#include "platform/page_recogniser.h"
+
+namespace ardeno::recogniser {
+
+struct TrackerSettings {
+    int anchorEveryFrames = 6;  // full detection at least this often while pages are followed
+    int minTrackPoints = 30;    // fewer followed points: detect in the next frame
+    int lostAfterMissedFrames = 3;
+    double holdAppearance = 0.3;  // looser than detection's: found pages stay found at the edge
+    int maxTrackPoints = 160;
+};
+
+class PageTracker {
+public:
+    PageTracker(const PageDatabase& db, const GridOrbExtractor& extractor,
+                const TrackerSettings& settings = {});
+
+    // poseOf turns smoothed corners into a pose.
+    template <typename PoseOf>
+    TrackedFrame Step(const cv::Mat& grey, double timeSeconds, PoseOf poseOf);
+    void Reset();
+
+private:
+    struct Track {
+        int page = -1;
+        cv::Matx33d workToFrame;
+        std::vector<cv::Point2f> pagePoints, framePoints;
+        int missed = 0;
+        int sinceAnchor = 0;
+        int support = 0;
+        double appearance = 0;
+        OneEuroFilter filters[8];
+        Quad smoothed{};
+    };
+    void Seed(Track& track, const Features& features, cv::Size frameSize);
+    bool Follow(Track& track, const std::vector<cv::Mat>& pyramid, const AppearanceFrame& appearance,
+                cv::Size frameSize);
+    std::vector<PageEvent> Advance(const cv::Mat& grey, double timeSeconds);
+
+    const PageDatabase& db_;
+    const GridOrbExtractor& extractor_;
+    TrackerSettings settings_;
+    std::vector<Track> tracks_;
+    std::vector<cv::Mat> previousPyramid_;
+};
+
+template <typename PoseOf>
+TrackedFrame PageTracker::Step(const cv::Mat& grey, double timeSeconds, PoseOf poseOf) {
+    TrackedFrame out;
+    out.events = Advance(grey, timeSeconds);
+    for (const Track& t : tracks_) {
+        PageSighting s;
+        s.pageId = t.page;
+        s.name = db_.pages[static_cast<size_t>(t.page)].name;
+        for (size_t i = 0; i < 4; ++i) s.corners[i] = Point2{t.smoothed[i].x, t.smoothed[i].y};
+        s.pose = poseOf(t.smoothed);
+        s.appearance = t.appearance;
+        s.support = t.support;
+        out.pages.push_back(std::move(s));
+    }
+    return out;
+}
+
+}  // namespace ardeno::recogniser

@@ -1,0 +1,114 @@
+// Geometry and appearance checks of a page estimate.
+#include "platform/backends/recogniser/page_verification.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+#include "platform/backends/recogniser/page_training.h"
+
+namespace ardeno::recogniser {
+
+namespace {
+
+constexpr double kMinAreaShare = 0.015;  // of the frame
+constexpr double kMaxAreaShare = 30.0;
+constexpr double kMinAngle = 35.0, kMaxAngle = 145.0;  // interior angles, degrees
+constexpr double kMaxOppositeRatio = 4.0;
+
+double Cross(cv::Point2f a, cv::Point2f b, cv::Point2f c) {
+    const cv::Point2f u = b - a, v = c - b;
+    return static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x;
+}
+
+}  // namespace
+
+bool GeometryIsSound(const Quad& q, cv::Size frame) {
+    for (const auto& p : q)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    // Clockwise on screen (y down) for an upright, unmirrored page: every turn has the same sign.
+    for (int i = 0; i < 4; ++i)
+        if (Cross(q[static_cast<size_t>(i)], q[static_cast<size_t>((i + 1) % 4)],
+                  q[static_cast<size_t>((i + 2) % 4)]) <= 0)
+            return false;
+    std::vector<cv::Point2f> poly(q.begin(), q.end());
+    const double area = cv::contourArea(poly);
+    const double frameArea = static_cast<double>(frame.width) * frame.height;
+    if (area < kMinAreaShare * frameArea || area > kMaxAreaShare * frameArea) return false;
+    double sides[4];
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2f a = q[static_cast<size_t>((i + 3) % 4)], b = q[static_cast<size_t>(i)],
+                          c = q[static_cast<size_t>((i + 1) % 4)];
+        const cv::Point2f u = a - b, v = c - b;
+        const double nu = std::hypot(u.x, u.y), nv = std::hypot(v.x, v.y);
+        if (nu < 1e-3 || nv < 1e-3) return false;
+        const double angle =
+            std::acos(std::clamp((u.x * v.x + u.y * v.y) / (nu * nv), -1.0, 1.0)) * 180.0 / CV_PI;
+        if (angle < kMinAngle || angle > kMaxAngle) return false;
+        sides[i] = nv;
+    }
+    const double r1 = std::max(sides[0], sides[2]) / std::min(sides[0], sides[2]);
+    const double r2 = std::max(sides[1], sides[3]) / std::min(sides[1], sides[3]);
+    return r1 <= kMaxOppositeRatio && r2 <= kMaxOppositeRatio;
+}
+
+AppearanceFrame MakeAppearanceFrame(const cv::Mat& grey) {
+    AppearanceFrame out;
+    out.scale = 0.25;
+    cv::Mat small;
+    cv::resize(grey, small, cv::Size(std::max(1, grey.cols / 4), std::max(1, grey.rows / 4)), 0, 0,
+               cv::INTER_AREA);
+    small.convertTo(out.small, CV_32F);
+    out.scale = static_cast<double>(small.cols) / grey.cols;
+    return out;
+}
+
+RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+                      double minInsideShare) {
+    RectifiedPage out;
+    const cv::Size size = page.appearance.size();
+    const double upX = static_cast<double>(page.workSize.width) / size.width;
+    const double upY = static_cast<double>(page.workSize.height) / size.height;
+    const cv::Matx33d appToWork(upX, 0, 0.5 * upX - 0.5, 0, upY, 0.5 * upY - 0.5, 0, 0, 1);
+    const double s = frame.scale;
+    const cv::Matx33d frameToSmall(s, 0, 0.5 * s - 0.5, 0, s, 0.5 * s - 0.5, 0, 0, 1);
+    const cv::Matx33d map = frameToSmall * workToFrame * appToWork;
+    cv::warpPerspective(frame.small, out.pixels, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                        cv::BORDER_CONSTANT, -1000.0);
+    out.inside = out.pixels >= 0;
+    if (cv::countNonZero(out.inside) < minInsideShare * size.area()) return {};
+    // Outside the frame: the mean of what is inside, so the band-pass adds no false edge there.
+    out.pixels.setTo(cv::mean(out.pixels, out.inside), ~out.inside);
+    RemoveBroadShading(out.pixels);
+    return out;
+}
+
+double Correlation(const RectifiedPage& seen, const PageTarget& page) {
+    if (seen.pixels.empty() || seen.pixels.size() != page.appearance.size()) return -1.0;
+    const cv::Size size = page.appearance.size();
+    const cv::Scalar meanSeen = cv::mean(seen.pixels, seen.inside),
+                     meanPage = cv::mean(page.appearance, seen.inside);
+    double dot = 0, normSeen = 0, normPage = 0;
+    for (int y = 0; y < size.height; ++y) {
+        const float* a = seen.pixels.ptr<float>(y);
+        const float* b = page.appearance.ptr<float>(y);
+        const uint8_t* m = seen.inside.ptr<uint8_t>(y);
+        for (int x = 0; x < size.width; ++x) {
+            if (!m[x]) continue;
+            const double u = a[x] - meanSeen[0], v = b[x] - meanPage[0];
+            dot += u * v;
+            normSeen += u * u;
+            normPage += v * v;
+        }
+    }
+    if (normSeen < 1e-9 || normPage < 1e-12) return -1.0;
+    return dot / std::sqrt(normSeen * normPage);
+}
+
+double AppearanceScore(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+                       double minInsideShare) {
+    return Correlation(Rectify(frame, workToFrame, page, minInsideShare), page);
+}
+
+}  // namespace ardeno::recogniser

@@ -1,0 +1,255 @@
+// KTween's per-frame update: monitoring, pause, delay, advancing the tick, ends of passes, the
+// current value, the write to the target, the update callback, and turning, repeating or finishing.
+// Called only by KTweenManager's per-frame pass. It allocates nothing, writes only to live targets,
+// and never touches a tween that a callback has disposed or handed to another caller.
+#include "tween/KTween.h"
+
+#include <cmath>
+
+namespace ardeno {
+
+namespace {
+constexpr float kRadToDegrees = 57.29578f;
+constexpr float kOrientLookAhead = 0.001f;
+constexpr float kOrientEnd = 0.999f;
+}  // namespace
+
+template <typename Fn, typename... Args>
+bool KTween::CallGuarded(Fn& callback, int slot, bool isCheck, const Ref<SceneObject>& checked,
+                         Args... args) {
+    if (!callback) return true;
+    if (isCheck && !checked) {
+        Dispose();
+        return false;
+    }
+    // The callback runs from a local so that it may dispose or reconfigure this tween (which
+    // clears or replaces the field) while it executes; moving a callback never allocates.
+    const uint32_t generation = useGeneration;
+    const uint32_t writes = callbackWrites[slot];
+    Fn running = std::move(callback);
+    callback = nullptr;
+    running(args...);
+    if (useGeneration != generation) return false;
+    if (callbackWrites[slot] == writes) callback = std::move(running);
+    return true;
+}
+
+void KTween::Update(float deltaTime, float unscaledDeltaTime) {
+    if (!_isKTweenActive) return;
+    if (isAutoDisposeUseMonitoredGO && !goAutoDispose) {
+        Dispose();
+        return;
+    }
+    if (_isPause) return;
+    float dt = isIgnoreTimeScale ? unscaledDeltaTime : deltaTime;
+    if (!(std::isfinite(dt) && dt > 0.0f)) dt = 0.0f;
+    usedDeltaTime = dt;
+    if (!AdvanceTime(dt)) return;
+
+    ratioKTween = tick / timeLength;
+    valueKTweenCurrent = Ease();
+    if (isUseArrayValues) {
+        ratioKTween = valueKTweenCurrent.x;
+        valueKTweenCurrent = Interpolate(GetMap(valueKTweenCurrent.x));
+    }
+    WriteToTarget();
+    if (isHasCallbackUpdate && !CallUpdateCallback()) return;
+    if (!_isKTweenFinished) return;
+    EndOfPass();
+}
+
+// Delay, zero length and the tick; false when this update ends before anything is written.
+bool KTween::AdvanceTime(float dt) {
+    if (tickDelay > 0.0f) {
+        tickDelay -= dt;
+        if (tickDelay > 0.0f) return false;
+        if (timeLength == 0.0f) {
+            timeLength = 1.0f;
+            tick = 1.0f;
+        } else {
+            // The part of this step beyond the delay already counts in the pass.
+            tick = direction > 0 ? -tickDelay : timeLength + tickDelay;
+        }
+        return false;
+    }
+    if (timeLength == 0.0f) {
+        timeLength = 1.0f;
+        tick = 1.0f;
+        return false;
+    }
+    tick += dt * static_cast<float>(direction);
+    if (direction >= 1 && tick >= timeLength) EndOfForwardPass();
+    if (direction < 0 && tick <= 0.0f) EndOfBackwardPass();
+    return true;
+}
+
+void KTween::EndOfForwardPass() {
+    _isKTweenFinished = true;
+    const float L = timeLength;
+    if (_isPingPong && isUseDelayOnPingPong) {
+        tick = L;
+    } else if (_isPingPong) {
+        tick = L - (tick - L);
+    } else if (loopCount == 1) {
+        tick = L;
+    } else if (isUseDelayOnLoop) {
+        tick = L;
+        tickOnFinishLeft = 0.0f;
+    } else {
+        tick -= L;
+    }
+}
+
+void KTween::EndOfBackwardPass() {
+    _isKTweenFinished = true;
+    if (!_isPingPong || loopCount == 1) {
+        tick = 0.0f;
+    } else if (isUseDelayOnPingPong || isUseDelayOnLoop) {
+        tick = 0.0f;
+        tickOnFinishLeft = 0.0f;
+    } else {
+        tick = -tick;
+    }
+}
+
+void KTween::WriteToTarget() {
+    const Vector3 c = valueKTweenCurrent;
+    switch (actionType) {
+        case KTweenActionType::AUDIO_VOLUME:
+            if (AudioSource* source = audioSource.Get()) source->volume = c.x;
+            break;
+        case KTweenActionType::TRANSFORM_POSITION:
+            if (SceneObject* object = transform.Get()) {
+                object->GetTransform().SetPosition(c);
+                OrientToPath();
+            }
+            break;
+        case KTweenActionType::TRANSFORM_POSITION_LOCAL:
+            if (SceneObject* object = transform.Get()) {
+                object->GetTransform().localPosition = c;
+                OrientToPath();
+            }
+            break;
+        case KTweenActionType::TRANSFORM_ROTATION:
+            if (SceneObject* object = transform.Get()) object->GetTransform().SetEulerAngles(c);
+            break;
+        case KTweenActionType::TRANSFORM_ROTATION_LOCAL:
+            if (SceneObject* object = transform.Get()) object->GetTransform().SetLocalEulerAngles(c);
+            break;
+        case KTweenActionType::TRANSFORM_SCALE_LOCAL:
+            if (SceneObject* object = transform.Get()) object->GetTransform().localScale = c;
+            break;
+        case KTweenActionType::ALPHA_SPRITE:
+            if (SpriteRenderer* sprite = spriteRenderer.Get()) sprite->color.a = c.x;
+            break;
+        case KTweenActionType::COLOR_SPRITE:
+            if (SpriteRenderer* sprite = spriteRenderer.Get())
+                sprite->color = {c.x, c.y, c.z, sprite->color.a};
+            break;
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION:
+            if (RectTransform* target = rect.Get()) {
+                target->anchoredPosition = {c.x, c.y};
+                OrientToPath();
+            }
+            break;
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION_3D:
+            if (RectTransform* target = rect.Get()) {
+                target->SetAnchoredPosition3D(c);
+                OrientToPath();
+            }
+            break;
+        case KTweenActionType::COLOR_UI:
+            if (Graphic* target = graphic.Get()) target->color = {c.x, c.y, c.z, target->color.a};
+            break;
+        case KTweenActionType::ALPHA_UI:
+            if (Graphic* target = graphic.Get()) target->color.a = c.x;
+            break;
+        default:
+            break;
+    }
+}
+
+// The point slightly ahead on the path: on the spline of a multi-point tween, on the straight
+// line from the start to the end value otherwise.
+Vector3 KTween::PathPointAhead() {
+    if (isUseArrayValues) return Interpolate(GetMap(ratioKTween + kOrientLookAhead));
+    return valueKTweenCurrent + valueDiff * kOrientLookAhead;
+}
+
+// Runs right after a position write, so the target it reads is known to be live.
+void KTween::OrientToPath() {
+    if (!isOrientToPath || !(ratioKTween < kOrientEnd)) return;
+    const Vector3 q = PathPointAhead();
+    switch (actionType) {
+        case KTweenActionType::TRANSFORM_POSITION:
+            transform->GetTransform().LookAt(q, Vector3::Up());
+            break;
+        case KTweenActionType::TRANSFORM_POSITION_LOCAL: {
+            Transform& t = transform->GetTransform();
+            t.LookAt(t.Parent() ? t.Parent()->TransformPoint(q) : q, Vector3::Up());
+            break;
+        }
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION:
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION_3D: {
+            const Vector3 from = actionType == KTweenActionType::TRANSFORM_ANCHORED_POSITION
+                                     ? Vector3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.0f}
+                                     : rect->AnchoredPosition3D();
+            const Vector3 v = q - from;
+            rect->GetTransform().SetEulerAngles({0.0f, 0.0f, std::atan2(v.y, v.x) * kRadToDegrees});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool KTween::CallUpdateCallback() {
+    const Vector3 c = valueKTweenCurrent;
+    if (onUpdateFloat)
+        return CallGuarded(onUpdateFloat, kUpdateFloat, isCheckOnUpdateFloat, goOnUpdateFloat, c.x);
+    if (onUpdateVector2)
+        return CallGuarded(onUpdateVector2, kUpdateVector2, isCheckOnUpdateVector2, goOnUpdateVector2,
+                           Vector2{c.x, c.y});
+    if (onUpdateVector3)
+        return CallGuarded(onUpdateVector3, kUpdateVector3, isCheckOnUpdateVector3, goOnUpdateVector3, c);
+    return true;
+}
+
+void KTween::EndOfPass() {
+    if (_isPingPong) {
+        direction = -direction;
+        if (direction == -1) {
+            _isKTweenFinished = false;
+            if (isUseDelayOnPingPong) tickDelay = timeDelayLength;
+            CallGuarded(onStartPingPong, kStartPingPong, isCheckOnStartPingPong, goOnStartPingPong,
+                        int32_t{-1});
+            return;
+        }
+        if (loopCount != 1) {
+            _isKTweenFinished = false;
+            if (loopCount != 0) --loopCount;
+            if (isUseDelayOnLoop) tickDelay = timeDelayLength - tickOnFinishLeft;
+            if (!CallGuarded(onStartPingPong, kStartPingPong, isCheckOnStartPingPong, goOnStartPingPong,
+                             int32_t{1}))
+                return;
+            CallGuarded(onStartLoop, kStartLoop, isCheckOnStartLoop, goOnStartLoop, loopCount);
+            return;
+        }
+    } else {
+        // Ping-pong switched off during a backward pass: the pass has run back to the start, and
+        // any further pass runs forward again.
+        direction = 1;
+        if (loopCount != 1) {
+            _isKTweenFinished = false;
+            if (loopCount != 0) --loopCount;
+            if (isUseDelayOnLoop) tickDelay = timeDelayLength - tickOnFinishLeft;
+            CallGuarded(onStartLoop, kStartLoop, isCheckOnStartLoop, goOnStartLoop, loopCount);
+            return;
+        }
+    }
+    if (!CallGuarded(onFinish, kFinish, isCheckOnFinish, goOnFinish)) return;
+    _isPause = true;
+    if (_isAutoDispose) Dispose();
+}
+
+}  // namespace ardeno

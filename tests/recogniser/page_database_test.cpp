@@ -1,0 +1,119 @@
+// Building the page database: errors as values (unreadable or non-image page files, no pages),
+// the cache (a page trained once is read back; a changed page is trained again), and the two
+// Hamming kernels agreeing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/backends/recogniser/hamming.h"
+#include "platform/frame_source.h"
+#include "recogniser_support.h"
+
+namespace ardeno {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PageDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ardeno-pages-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "pages");
+        options_.cacheDir = dir_ / "cache";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    size_t CacheEntries() const {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(options_.cacheDir, ec))
+            n += e.path().extension() == ".page";
+        return n;
+    }
+    fs::path dir_;
+    PageRecogniserOptions options_;
+};
+
+TEST_F(PageDatabaseTest, FaultsAreReportedAsMessagesNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::vector<PageFile> files;
+        std::string expected;
+    };
+    std::ofstream(dir_ / "pages" / "Notes.png") << "not an image";
+    const std::vector<Case> cases{
+        {"missing file", {{"Ghost", dir_ / "Ghost.png"}}, (dir_ / "Ghost.png").string() + ": cannot read"},
+        {"not an image",
+         {{"Notes", dir_ / "pages" / "Notes.png"}},
+         (dir_ / "pages" / "Notes.png").string() + ": not a readable page image"},
+        {"no pages", {}, "no catalogue pages"},
+    };
+    for (const Case& c : cases) {
+        const PageRecogniserLoad load = PageRecogniser::FromFiles(c.files, options_);
+        EXPECT_FALSE(load) << c.what;
+        EXPECT_NE(load.error.find(c.expected), std::string::npos) << c.what << ": " << load.error;
+    }
+    const PageRecogniserLoad emptyFolder = PageRecogniser::FromFolder(dir_ / "cache-none", options_);
+    EXPECT_FALSE(emptyFolder);
+    EXPECT_NE(emptyFolder.error.find("not a folder"), std::string::npos);
+    fs::remove(dir_ / "pages" / "Notes.png");
+    const PageRecogniserLoad noPng = PageRecogniser::FromFolder(dir_ / "pages", options_);
+    EXPECT_FALSE(noPng);
+    EXPECT_NE(noPng.error.find("no catalogue pages"), std::string::npos);
+}
+
+TEST_F(PageDatabaseTest, TrainedPagesAreCachedAndAChangedPageIsTrainedAgain) {
+    const fs::path page = dir_ / "pages" / "Tamo.png";
+    fs::copy_file(testing::PagesDir() / "Tamo.png", page);
+    PageRecogniserLoad first = PageRecogniser::FromFolder(dir_ / "pages", options_);
+    ASSERT_TRUE(first) << first.error;
+    EXPECT_EQ(CacheEntries(), 1u);
+    PageRecogniserLoad second = PageRecogniser::FromFolder(dir_ / "pages", options_);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(CacheEntries(), 1u);
+    EXPECT_EQ(second.recogniser->Quality(0).keptPoints, first.recogniser->Quality(0).keptPoints);
+    EXPECT_EQ(second.recogniser->PageName(0), "Tamo");
+
+    std::string error;
+    OwnedImage image = LoadImageFile(page, &error);
+    ASSERT_FALSE(image.Empty()) << error;
+    for (size_t i = 0; i < image.pixels.size() / 2; ++i)
+        image.pixels[i] = static_cast<uint8_t>(255 - image.pixels[i]);
+    ASSERT_TRUE(SaveImageFile(page, image.View()));
+    PageRecogniserLoad changed = PageRecogniser::FromFolder(dir_ / "pages", options_);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(CacheEntries(), 2u);
+}
+
+TEST_F(PageDatabaseTest, AnUnwritableCacheIsAWarningNotAFailure) {
+    fs::copy_file(testing::PagesDir() / "Lunet.png", dir_ / "pages" / "Lunet.png");
+    std::ofstream(dir_ / "blocker") << "a file where the cache folder should be";
+    options_.cacheDir = dir_ / "blocker" / "cache";
+    const PageRecogniserLoad load = PageRecogniser::FromFolder(dir_ / "pages", options_);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_NE(load.warning.find("cannot write the page cache"), std::string::npos);
+}
+
+TEST(HammingKernels, PopcountAndPortableAgree) {
+    std::mt19937 random(5);
+    std::vector<uint8_t> a(32), b(32);
+    for (int trial = 0; trial < 200; ++trial) {
+        for (int i = 0; i < 32; ++i)
+            a[static_cast<size_t>(i)] = static_cast<uint8_t>(random()),
+            b[static_cast<size_t>(i)] = static_cast<uint8_t>(random());
+        const int portable = recogniser::HammingDistancePortable(a.data(), b.data());
+        EXPECT_EQ(recogniser::HammingDistance(a.data(), b.data()), portable);
+        if (recogniser::HammingUsesPopcount()) {
+            EXPECT_EQ(recogniser::HammingDistancePopcount(a.data(), b.data()), portable);
+        }
+    }
+    std::fill(b.begin(), b.end(), 0xFF);
+    std::fill(a.begin(), a.end(), 0x00);
+    EXPECT_EQ(recogniser::HammingDistancePortable(a.data(), b.data()), 256);
+}
+
+}  // namespace
+}  // namespace ardeno

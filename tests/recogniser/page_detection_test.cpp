@@ -1,0 +1,114 @@
+// Still-image detection: every catalogue page is found, with its corners, in views made from the
+// page images under hard conditions; nothing is found in images that hold no page; the pose of a
+// square-on page matches its distance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "recogniser_support.h"
+
+namespace ardeno {
+namespace {
+
+using testing::MaxCornerError;
+using testing::PageImages;
+using testing::SharedRecogniser;
+
+struct Condition {
+    const char* name;
+    PageViewSpec spec;
+};
+
+std::vector<Condition> Conditions() {
+    std::vector<Condition> c;
+    PageViewSpec s;
+    s.tiltDegrees = 45, s.tiltAxisDegrees = 20, s.heightShare = 0.95;
+    c.push_back({"perspective", s});
+    s = {};
+    s.heightShare = 0.7, s.rollDegrees = 35, s.shiftX = 0.05, s.background = ViewBackground::Clutter;
+    c.push_back({"small and rotated", s});
+    s = {};
+    s.tiltDegrees = 20, s.blurSigma = 1.4, s.noiseSigma = 6, s.background = ViewBackground::Cloth;
+    c.push_back({"blur and noise", s});
+    s = {};
+    s.tiltDegrees = 25, s.tiltAxisDegrees = 100, s.gain = 0.65, s.gamma = 1.6, s.offset = -10;
+    c.push_back({"dark, high gamma", s});
+    s = {};
+    s.tiltDegrees = 15, s.handCover = 0.4, s.background = ViewBackground::Desk;
+    c.push_back({"hand over the page", s});
+    s = {};
+    s.tiltDegrees = 30, s.tiltAxisDegrees = 250, s.jpegQuality = 45,
+    s.background = ViewBackground::PrintedPage;
+    c.push_back({"JPEG over another printed page", s});
+    return c;
+}
+
+TEST(PageDetection, EveryPageIsFoundWithItsCornersUnderHardConditions) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    ASSERT_EQ(recogniser.PageCount(), 13);
+    for (int page = 0; page < recogniser.PageCount(); ++page) {
+        for (Condition condition : Conditions()) {
+            condition.spec.seed = static_cast<uint64_t>(page * 31 + 7);
+            const PageView view = RenderPageView(PageImages()[static_cast<size_t>(page)], condition.spec);
+            const auto found = recogniser.Detect(view.image.View());
+            SCOPED_TRACE(recogniser.PageName(page) + ", " + condition.name);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].pageId, page);
+            EXPECT_EQ(found[0].name, recogniser.PageName(page));
+            EXPECT_LT(MaxCornerError(found[0].corners, view.corners), 5.0);
+        }
+    }
+}
+
+TEST(PageDetection, NothingIsFoundWhereNoPageIs) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    for (int i = 0; i < 40; ++i) {
+        PageViewSpec spec;
+        spec.seed = static_cast<uint64_t>(1000 + i);
+        spec.background = static_cast<ViewBackground>(i % 4);
+        spec.noiseSigma = (i % 3) * 3.0;
+        spec.jpegQuality = i % 2 ? 60 : 0;
+        const PageView view = RenderPageView(OwnedImage{}, spec);
+        EXPECT_TRUE(recogniser.Detect(view.image.View()).empty()) << "background " << i;
+    }
+    OwnedImage flat{640, 480, PixelFormat::Grey8, std::vector<uint8_t>(640 * 480, 128)};
+    EXPECT_TRUE(recogniser.Detect(flat.View()).empty());
+    EXPECT_TRUE(recogniser.Detect(ImageView{}).empty());
+}
+
+TEST(PageDetection, GreyFramesWithPaddedRowsAreRead) {
+    PageViewSpec spec;
+    spec.tiltDegrees = 10;
+    const PageView view = RenderPageView(PageImages()[3], spec);
+    const int stride = view.image.width + 13;
+    std::vector<uint8_t> grey(static_cast<size_t>(stride * view.image.height), 0);
+    for (int y = 0; y < view.image.height; ++y)
+        for (int x = 0; x < view.image.width; ++x) {
+            const uint8_t* p = &view.image.pixels[static_cast<size_t>((y * view.image.width + x) * 3)];
+            grey[static_cast<size_t>(y * stride + x)] = static_cast<uint8_t>((p[0] + 2 * p[1] + p[2]) / 4);
+        }
+    const ImageView frame{view.image.width, view.image.height, stride, PixelFormat::Grey8, grey.data()};
+    const auto found = SharedRecogniser().Detect(frame);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].pageId, 3);
+}
+
+TEST(PageDetection, PoseOfASquareOnPageGivesItsDistanceAndNoRotation) {
+    PageViewSpec spec;
+    spec.heightShare = 0.8;
+    const PageView view = RenderPageView(PageImages()[0], spec);
+    const auto found = SharedRecogniser().Detect(view.image.View());
+    ASSERT_EQ(found.size(), 1u);
+    // The page (297 mm high) fills 80% of 480 rows through a 60-degree lens.
+    const double focal = 320.0 / std::tan(30.0 * 3.14159265358979 / 180.0);
+    const double expectedMm = 297.0 * focal / (0.8 * 480.0);
+    const PagePose& pose = found[0].pose;
+    EXPECT_NEAR(pose.translationMm[2], expectedMm, expectedMm * 0.03);
+    EXPECT_NEAR(pose.translationMm[0], 0.0, 5.0);
+    EXPECT_NEAR(pose.translationMm[1], 0.0, 5.0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(pose.rotation[static_cast<size_t>(i * 4)], 1.0, 0.02);
+}
+
+}  // namespace
+}  // namespace ardeno

@@ -1,0 +1,96 @@
+// Tracking across a sequence: a page found once stays found (one Found event) and close to its
+// true corners while the camera moves, and is reported lost soon after it leaves the view;
+// Reset forgets it without an event.
+#include <gtest/gtest.h>
+
+#include "recogniser_support.h"
+
+namespace ardeno {
+namespace {
+
+using testing::MaxCornerError;
+using testing::PageImages;
+using testing::SharedRecogniser;
+
+PageViewSpec MovingView(int frame) {
+    PageViewSpec spec;
+    spec.seed = 77;  // one background for the whole clip
+    spec.background = ViewBackground::Desk;
+    spec.tiltDegrees = 10 + frame * 0.8;
+    spec.tiltAxisDegrees = 30;
+    spec.rollDegrees = frame * 0.4;
+    spec.heightShare = 0.8 + frame * 0.004;
+    spec.shiftX = -0.05 + frame * 0.002;
+    spec.noiseSigma = 2;
+    return spec;
+}
+
+TEST(PageTracking, AFoundPageStaysFoundWhileTheCameraMovesAndIsLostWhenItLeaves) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    recogniser.Reset();
+    const int page = 5;
+    int foundEvents = 0, lostEvents = 0;
+    for (int frame = 0; frame < 45; ++frame) {
+        const PageView view = RenderPageView(PageImages()[page], MovingView(frame));
+        const TrackedFrame result = recogniser.Track(view.image.View(), frame / 30.0);
+        for (const PageEvent& e : result.events) {
+            EXPECT_EQ(e.pageId, page);
+            (e.kind == PageEventKind::Found ? foundEvents : lostEvents) += 1;
+        }
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(result.pages.size(), 1u);
+        EXPECT_EQ(result.pages[0].pageId, page);
+        EXPECT_LT(MaxCornerError(result.pages[0].corners, view.corners), 6.0);
+    }
+    EXPECT_EQ(foundEvents, 1);
+    EXPECT_EQ(lostEvents, 0);
+
+    int framesUntilLost = -1;
+    for (int frame = 0; frame < 10 && framesUntilLost < 0; ++frame) {
+        PageViewSpec empty = MovingView(45);
+        const OwnedImage background = RenderBackground(empty);
+        const TrackedFrame result = recogniser.Track(background.View(), (45 + frame) / 30.0);
+        for (const PageEvent& e : result.events)
+            if (e.kind == PageEventKind::Lost) framesUntilLost = frame + 1;
+        if (framesUntilLost < 0) {
+            EXPECT_EQ(result.pages.size(), 1u) << "held until lost";
+        } else {
+            EXPECT_TRUE(result.pages.empty());
+        }
+    }
+    EXPECT_GE(framesUntilLost, 1);
+    EXPECT_LE(framesUntilLost, 4);
+}
+
+TEST(PageTracking, ResetForgetsTheTrackedPageWithoutEvents) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    recogniser.Reset();
+    const PageView view = RenderPageView(PageImages()[2], MovingView(0));
+    ASSERT_EQ(recogniser.Track(view.image.View(), 0.0).pages.size(), 1u);
+    recogniser.Reset();
+    const OwnedImage background = RenderBackground(MovingView(0));
+    const TrackedFrame after = recogniser.Track(background.View(), 1 / 30.0);
+    EXPECT_TRUE(after.pages.empty());
+    EXPECT_TRUE(after.events.empty());
+}
+
+TEST(PageTracking, AStillPageIsSteady) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    recogniser.Reset();
+    PageViewSpec spec = MovingView(10);
+    PageCorners first{};
+    double worst = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        spec.seed = static_cast<uint64_t>(frame);  // fresh sensor noise every frame, same background kind
+        spec.background = ViewBackground::Cloth;
+        const PageView view = RenderPageView(PageImages()[8], spec);
+        const TrackedFrame result = recogniser.Track(view.image.View(), frame / 30.0);
+        ASSERT_EQ(result.pages.size(), 1u);
+        if (frame == 10) first = result.pages[0].corners;
+        if (frame > 10) worst = std::max(worst, MaxCornerError(result.pages[0].corners, first));
+    }
+    EXPECT_LT(worst, 1.0);
+}
+
+}  // namespace
+}  // namespace ardeno

@@ -1,0 +1,174 @@
+// The manager: pool creation with its surviving object, slot order, exhaustion, stale entries,
+// the per-frame pass and the whole-pool controls, also from inside callbacks and before the pool.
+#include "tween_support.h"
+
+namespace ardeno {
+namespace {
+
+using I = KTweenInspector;
+
+TEST_F(TweenTest, TheFirstRequestCreatesThePoolAndItsSurvivingObject) {
+    EXPECT_FALSE(I::PoolExists());
+    EXPECT_EQ(world.FindFirst<KTweenManager>(), nullptr);
+    KTween* t = KTweenManager::ValueFromTo(0.0f, 1.0f, 1);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(I::PoolSize(), 100);
+    EXPECT_EQ(I::SlotOf(t), 1);
+    ASSERT_NE(I::ManagerObject(), nullptr);
+    EXPECT_EQ(I::ManagerObject()->Name(), "KTween Manager");
+    EXPECT_EQ(I::ManagerObject()->Space(), ObjectSpace::Persistent);
+    world.DestroySceneObjects();  // a scene load
+    EXPECT_NE(I::ManagerObject(), nullptr);
+}
+
+TEST_F(TweenTest, PoolSizeIsSetOnlyBeforeThePoolExistsAndOnlyToAUsableSize) {
+    ScopedLogCapture log;
+    KTweenManager::Initialize(0);
+    KTweenManager::Initialize(-5);
+    EXPECT_EQ(I::PoolSize(), 100);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    KTweenManager::Initialize(10);
+    KTweenManager::ValueFromTo(0.0f, 1.0f, 1);
+    KTweenManager::Initialize(50);
+    EXPECT_EQ(I::PoolSize(), 10);
+}
+
+TEST_F(TweenTest, SlotsAreHandedOutInOrderAndExhaustionYieldsNone) {
+    KTweenManager::Initialize(3);
+    std::vector<int32_t> slots;
+    for (int i = 0; i < 3; ++i) slots.push_back(I::SlotOf(KTweenManager::ValueFromTo(0.0f, 1.0f, 1)));
+    EXPECT_EQ(slots, (std::vector<int32_t>{1, 2, 0}));
+    ScopedLogCapture log;
+    EXPECT_EQ(KTweenManager::ValueFromTo(0.0f, 1.0f, 1), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "All KTween are active!"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(I::Listed(), 3u);
+    // A free slot is found by walking on from the slot handed out last.
+    I::Slot(2).Dispose();
+    EXPECT_EQ(I::SlotOf(KTweenManager::ValueFromTo(0.0f, 1.0f, 1)), 2);
+}
+
+TEST_F(TweenTest, AStaleEntryIsDroppedAndNeverUpdatesTheSlotsNextUseTwice) {
+    KTween* first = KTweenManager::ValueFromTo(0.0f, 10.0f, 10);
+    first->Dispose();
+    // Walk the search round to the same slot again while its first entry is still listed.
+    KTweenManager::Initialize(2);
+    KTween* again = nullptr;
+    for (int i = 0; i < 100 && again != first; ++i) {
+        again = KTweenManager::ValueFromTo(0.0f, 10.0f, 10);
+        if (again != first) again->Dispose();
+    }
+    ASSERT_EQ(again, first);
+    int updates = 0;
+    first->SetOnUpdateFloat([&](float) { ++updates; });
+    Frame(0.1f);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(I::Listed(), 1u);
+}
+
+TEST_F(TweenTest, ThePassUpdatesInHandOutOrderAndDropsDisposedTweens) {
+    SceneObject* target = world.CreateObject("target");
+    KTweenManager::MoveLocalPosition(&target->GetTransform(), {0, 0, 0}, {10, 0, 0}, 1);
+    KTween* later = KTweenManager::MoveLocalPosition(&target->GetTransform(), {0, 0, 0}, {20, 0, 0}, 1);
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(target->GetTransform().localPosition.x, 10.0f);  // the later one wrote last
+    later->Dispose();
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(target->GetTransform().localPosition.x, 7.5f);
+    EXPECT_EQ(I::Listed(), 1u);
+    Frame(0.5f);  // the first finishes and disposes itself in the same pass
+    EXPECT_EQ(I::Listed(), 0u);
+}
+
+TEST_F(TweenTest, AFinishedTweenWithoutAutoDisposeKeepsItsSlotAndIsNotUpdated) {
+    int updates = 0;
+    KTween* t = KTweenManager::ValueFromTo(0.0f, 1.0f, 0.5f);
+    t->SetAutoDispose(false)->SetOnUpdateFloat([&](float) { ++updates; });
+    Frame(0.5f);
+    Frame(0.5f);
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(t->isKTweenActive());
+    EXPECT_EQ(I::Listed(), 1u);
+    t->Dispose();
+    Frame(0.5f);
+    EXPECT_EQ(I::Listed(), 0u);
+}
+
+TEST_F(TweenTest, PauseAllStopsThePassAndResumeAllDoesNotCatchUp) {
+    std::vector<float> seen;
+    KTweenManager::ValueFromTo(0.0f, 10.0f, 10)->SetOnUpdateFloat([&](float v) { seen.push_back(v); });
+    Frame(1);
+    KTweenManager::PauseAll();
+    Frame(1);
+    KTweenManager::ResumeAll();
+    Frame(1);
+    EXPECT_EQ(seen, (std::vector<float>{1, 2}));
+}
+
+TEST_F(TweenTest, DisposeAllEmptiesTheListAndRestartsAPausedManager) {
+    KTween* a = KTweenManager::ValueFromTo(0.0f, 1.0f, 1);
+    KTweenManager::ValueFromTo(0.0f, 1.0f, 1);
+    KTweenManager::PauseAll();
+    KTweenManager::DisposeAll();
+    EXPECT_EQ(I::Listed(), 0u);
+    EXPECT_FALSE(a->isKTweenActive());
+    EXPECT_TRUE(I::ManagerObject()->ActiveSelf());
+}
+
+TEST_F(TweenTest, DisposeAllFromACallbackEndsThePassSafely) {
+    int laterUpdates = 0;
+    KTween* fresh = nullptr;
+    KTweenManager::ValueFromTo(0.0f, 1.0f, 1)->SetOnUpdateFloat([&](float) {
+        KTweenManager::DisposeAll();
+        fresh = KTweenManager::ValueFromTo(0.0f, 1.0f, 1);
+    });
+    KTweenManager::ValueFromTo(0.0f, 1.0f, 1)->SetOnUpdateFloat([&](float) { ++laterUpdates; });
+    Frame(0.1f);
+    EXPECT_EQ(laterUpdates, 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(I::Listed(), 1u);
+    float freshValue = -1;
+    fresh->SetOnUpdateFloat([&](float v) { freshValue = v; });
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(freshValue, 0.25f);
+}
+
+TEST_F(TweenTest, ATweenStartedFromACallbackJoinsThisPassUnlessStartedByTheLastEntry) {
+    std::vector<std::string> order;
+    // a (not the last entry) starts c, which runs in the same pass; c (the last) starts d, which
+    // waits for the next frame.
+    KTweenManager::ValueFromTo(0.0f, 1.0f, 5)->SetOnUpdateFloat([&](float) {
+        order.push_back("a");
+        if (order.size() > 1) return;
+        KTweenManager::ValueFromTo(0.0f, 1.0f, 5)->SetOnUpdateFloat([&](float) {
+            order.push_back("c");
+            if (order.size() > 3) return;
+            KTweenManager::ValueFromTo(0.0f, 1.0f, 5)->SetOnUpdateFloat([&](float) { order.push_back("d"); });
+        });
+    });
+    KTweenManager::ValueFromTo(0.0f, 1.0f, 5)->SetOnUpdateFloat([&](float) { order.push_back("b"); });
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "d"}));
+}
+
+TEST_F(TweenTest, WholePoolControlsBeforeThePoolExistDoNothing) {
+    KTweenManager::PauseAll();
+    KTweenManager::ResumeAll();
+    KTweenManager::DisposeAll();
+    EXPECT_FALSE(I::PoolExists());
+    EXPECT_EQ(world.FindFirst<KTweenManager>(true), nullptr);
+}
+
+TEST_F(TweenTest, ALostManagerObjectIsMadeAgainOnTheNextRequest) {
+    KTweenManager::ValueFromTo(0.0f, 1.0f, 1);
+    world.Destroy(I::ManagerObject());
+    KTween* t = KTweenManager::ValueFromTo(0.0f, 1.0f, 1);
+    float seen = -1;
+    t->SetOnUpdateFloat([&](float v) { seen = v; });
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(seen, 0.5f);
+}
+
+}  // namespace
+}  // namespace ardeno

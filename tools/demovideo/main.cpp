@@ -1,0 +1,78 @@
+// ardeno-demovideo: renders a catalogue page lying on a wooden desk seen by a moving camera
+// (approach, hold, tilt, pan), 640x480 at 30 frames per second, as an MJPG AVI. Deterministic.
+// Usage: ardeno-demovideo [--page Model] [--out FILE]; default Kesta into content/video/demo.avi.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/frame_source.h"
+#include "platform/page_views.h"
+
+using namespace ardeno;
+
+namespace {
+
+double Ease(double t) {
+    return t * t * (3 - 2 * t);
+}
+
+// The camera path: seconds 0-1 approach, 1-2 hold, 2-3 tilt to 45 degrees and back, 3-4 pan.
+PageViewSpec CameraAt(int frame) {
+    PageViewSpec s;
+    s.seed = 2024;
+    s.background = ViewBackground::Desk;
+    s.noiseSigma = 2.0;
+    const double t = frame / 30.0;
+    s.tiltDegrees = 8;
+    s.tiltAxisDegrees = 10;
+    s.rollDegrees = -6;
+    if (t < 1) {
+        s.heightShare = 0.35 + 0.5 * Ease(t);
+    } else if (t < 2) {
+        s.heightShare = 0.85;
+    } else if (t < 3) {
+        s.heightShare = 0.85;
+        s.tiltDegrees = 8 + 37 * std::sin((t - 2) * 3.14159265);
+    } else {
+        s.heightShare = 0.85;
+        s.shiftX = 0.22 * std::sin((t - 3) * 2 * 3.14159265);
+        s.rollDegrees = -6 + 10 * std::sin((t - 3) * 3.14159265);
+    }
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string page = "Kesta";
+    std::filesystem::path out = std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "video" / "demo.avi";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--page" && i + 1 < argc)
+            page = argv[++i];
+        else if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: ardeno-demovideo [--page Model] [--out FILE]\n");
+            return 2;
+        }
+    }
+    std::string error;
+    const OwnedImage image = LoadImageFile(
+        std::filesystem::path(ARDENO_SOURCE_DIR) / "content" / "pages" / (page + ".png"), &error);
+    if (image.Empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    std::filesystem::create_directories(out.parent_path());
+    auto writer = VideoWriter::Create(out, 640, 480, 30.0, 60, &error);
+    if (!writer) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const int frames = 120;
+    for (int f = 0; f < frames; ++f) writer->Write(RenderPageView(image, CameraAt(f)).image.View());
+    writer.reset();
+    std::printf("wrote %d frames of %s to %s\n", frames, page.c_str(), out.c_str());
+    return 0;
+}
