@@ -111,11 +111,11 @@ float Hash(vec3 p) {
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 
-vec3 Ambient(vec3 n) { return mix(vec3(0.22, 0.22, 0.24), vec3(0.62, 0.64, 0.68), n.y * 0.5 + 0.5); }
+vec3 Ambient(vec3 n) { return mix(vec3(0.16, 0.16, 0.18), vec3(0.46, 0.47, 0.5), n.y * 0.5 + 0.5); }
 
 vec3 Diffuse(vec3 n) {
     vec3 key = normalize(kKey), fill = normalize(kFill);
-    return Ambient(n) + vec3(0.95, 0.93, 0.9) * max(dot(n, key), 0.0) + vec3(0.3, 0.32, 0.36) * max(dot(n, fill), 0.0);
+    return Ambient(n) + vec3(0.72, 0.7, 0.67) * max(dot(n, key), 0.0) + vec3(0.22, 0.24, 0.27) * max(dot(n, fill), 0.0);
 }
 
 float Specular(vec3 n, vec3 v, float power) {
@@ -132,8 +132,10 @@ vec3 Blurred(vec3 d, float roughness) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPosition - vWorld);
+#if defined(PROGRAM_GLASS)
+    if (dot(n, v) < 0.0) n = -n;  // double sided: the side that faces the eye
+#endif
     vec3 r = reflect(-v, n);
     float nv = max(dot(n, v), 0.0);
     vec3 color;
@@ -181,9 +183,10 @@ void main() {
         float core = 1.0 - smoothstep(-0.35, 0.5, outside);
         light *= 1.0 - uCasterFrames[i].z * (0.62 * core + 0.18 * (1.0 - smoothstep(0.0, 1.4, outside)));
     }
+    // Far away the floor takes the horizon's colour, so that it meets the backdrop without a seam.
     float distance = length(vWorld.xz);
-    vec3 base = uColor.rgb * mix(1.0, 0.82, smoothstep(3.0, 14.0, distance));
-    color = base * (Ambient(vec3(0.0, 1.0, 0.0)) * 0.75 + vec3(0.38)) * light;
+    vec3 near = uColor.rgb * (Ambient(vec3(0.0, 1.0, 0.0)) * 0.8 + vec3(0.45));
+    color = mix(near, uHorizon.rgb, smoothstep(3.0, 18.0, distance)) * light;
 #elif defined(PROGRAM_BACKDROP)
     float height = clamp(normalize(vLocal).y, 0.0, 1.0);
     color = mix(uHorizon.rgb, uColor.rgb, smoothstep(0.0, 0.45, height));
