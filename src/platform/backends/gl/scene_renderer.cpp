@@ -42,28 +42,34 @@ const std::vector<std::string>& SceneRenderer::ProgramNames() {
 }
 
 bool SceneRenderer::Init() {
-    for (const std::string& name : ProgramNames()) {
-        std::string upper = name;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        auto program = std::make_unique<Program>();
-        if (!program->Build(name, kMeshVertexShader, kMeshFragmentShader, "#define PROGRAM_" + upper + "\n"))
-            return false;
-        programs_[name] = std::move(program);
-    }
+    // The looks compile on first use (software rasterisers take a while per program); the sky
+    // and the everyday lit look are built now, so a broken shader source fails at start.
     if (!sky_.Build("sky", kSkyVertexShader, kSkyFragmentShader)) return false;
     glGenVertexArrays(1, &skyVao_);
-    return true;
+    return Look("lit") != nullptr;
+}
+
+Program* SceneRenderer::Look(const std::string& name) {
+    auto it = programs_.find(name);
+    if (it != programs_.end()) return it->second.get();
+    if (std::find(ProgramNames().begin(), ProgramNames().end(), name) == ProgramNames().end()) return nullptr;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto program = std::make_unique<Program>();
+    if (!program->Build(name, kMeshVertexShader, kMeshFragmentShader, "#define PROGRAM_" + upper + "\n"))
+        program.reset();  // logged once; the look falls back to lit
+    return (programs_[name] = std::move(program)).get();
 }
 
 Program* SceneRenderer::ProgramFor(const Material* material) {
-    if (!material || !material->GetShader()) return programs_["lit"].get();
+    Program* lit = Look("lit");
+    if (!material || !material->GetShader()) return lit;
     const std::string& name = material->GetShader()->Program();
-    auto it = programs_.find(name);
-    if (it != programs_.end()) return it->second.get();
+    if (Program* program = Look(name)) return program;
     if (reported_.insert(name).second)
         Log::Error("the renderer has no look \"" + name + "\" (material " + material->Name() +
                    "); it is drawn lit");
-    return programs_["lit"].get();
+    return lit;
 }
 
 void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {

@@ -49,6 +49,8 @@ private:
 
     void Collect(MeshRenderer& renderer, Vector3 eye);
     Program* ProgramFor(const Material* material);
+    // The program of a look, built on first use; nullptr for an unknown or broken look.
+    Program* Look(const std::string& name);
     void DrawItemNow(const DrawItem& item, const Matrix4x4& viewProjection, Vector3 eye, FrameStats& stats);
 
     std::map<std::string, std::unique_ptr<Program>> programs_;
