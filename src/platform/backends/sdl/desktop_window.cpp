@@ -14,6 +14,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
         *error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL falls back to drivers that show nothing (offscreen, dummy) when no display answers;
+    // unless one was asked for by name, that counts as having no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (chosen == "offscreen" || chosen == "dummy" || chosen == "evdev")) {
+        *error = "no display (SDL found only its " + chosen + " video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
