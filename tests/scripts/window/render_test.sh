@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the reference scene with tests/scripts/window/render_tour.ardeno and compares each
-# screenshot with tests/fixtures/render/reference/. Usage:
+# Renders the reference scene with tests/scripts/window/render_tour.ardeno and taps through the
+# main menu with menu_tour.ardeno, and compares each screenshot with
+# tests/fixtures/render/reference/. Usage:
 #   render_test.sh EXE COMPARE SOURCE_DIR window|headless [--update]
 # "window" runs the app in a window on a virtual framebuffer (xvfb-run, started here, so no display
 # is needed); "headless" renders offscreen. --update rewrites the reference images instead.
@@ -14,12 +15,17 @@ cp -r "$source/tests/fixtures/render/scenes/." "$work/content/scenes/"
 cp -r "$source/tests/fixtures/render/Sprites" "$work/content/"
 mkdir "$work/out"
 cd "$work/out"
-args=(--content "$work/content" --prefs :memory: --size 1280x720 --script "$source/tests/scripts/window/render_tour.ardeno")
-if [ "$mode" = window ]; then
-  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$exe" "${args[@]}"
-else
-  "$exe" --headless "${args[@]}"
-fi
+run() {
+  local content=$1 script=$2
+  local args=(--content "$content" --prefs :memory: --size 1280x720 --script "$source/tests/scripts/window/$script")
+  if [ "$mode" = window ]; then
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$exe" "${args[@]}"
+  else
+    "$exe" --headless "${args[@]}"
+  fi
+}
+run "$work/content" render_tour.ardeno
+run "$source/content" menu_tour.ardeno
 refs="$source/tests/fixtures/render/reference"
 status=0
 for shot in *.png; do
