@@ -1,5 +1,6 @@
 // ardeno-catalogue: reads the command line, opens the preferences store, starts the runtime on
-// the content folder and runs it headless (a script, or the built-in tour) or in a window.
+// the content folder and runs it in a window, or headless (a script, or the built-in tour) with
+// --headless or when there is no display to open a window on.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,8 +12,11 @@
 #include "app/GameInstance.h"
 #include "main/command_line.h"
 #include "main/content_root.h"
+#include "main/frontends.h"
+#include "main/screenshots.h"
 #include "platform/application.h"
 #include "platform/automation_driver.h"
+#include "platform/backends/sdl/desktop_window.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/resources.h"
@@ -25,7 +29,8 @@ namespace {
 constexpr int kExitBadInput = 2;
 
 std::optional<std::string> ReadScript(const std::string& source, std::string* error) {
-    if (source == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (source == "-")
+        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         *error = "cannot read the script " + source;
@@ -42,7 +47,8 @@ void InstallPreferences(const Options& options) {
     }
     auto store = OpenFilePreferences(path);
     if (!store) {
-        Log::Error("the preferences store " + path + " cannot be opened; this run keeps its values in memory");
+        Log::Error("the preferences store " + path +
+                   " cannot be opened; this run keeps its values in memory");
         store = CreateMemoryPreferences();
     }
     Preferences::Install(std::move(store));
@@ -77,10 +83,24 @@ int Run(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
 
+    // A window unless asked for none; without a display the run goes headless.
+    RegisterScreenshotCommand();
+    bool headless = options.headless;
+    std::unique_ptr<sdl::DesktopWindow> window;
+    if (!headless) {
+        window = OpenDesktopWindow(options, *contentRoot, &error);
+        if (!window) {
+            std::fprintf(stderr, "ardeno-catalogue: %s; running headless\n", error.c_str());
+            headless = true;
+        }
+    }
+
     // The script is checked whole before anything runs.
     std::vector<ScriptCommand> commands;
-    const std::string scriptSource = options.script.value_or((*contentRoot / "automation/Tour.ardeno").string());
-    if (options.script || options.headless) {
+    const bool tour = headless && !options.script;
+    const std::string scriptSource =
+        options.script.value_or((*contentRoot / "automation/Tour.ardeno").string());
+    if (options.script || headless) {
         auto text = ReadScript(scriptSource, &error);
         if (!text) {
             std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
@@ -89,14 +109,15 @@ int Run(const std::vector<std::string>& args) {
         ScriptError scriptError;
         auto parsedScript = ParseScript(*text, AutomationDriver::ExtraValidators(), &scriptError);
         if (!parsedScript) {
-            std::fprintf(stderr, "%s:%d: %s\n", scriptSource.c_str(), scriptError.line, scriptError.message.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", scriptSource.c_str(), scriptError.line,
+                         scriptError.message.c_str());
             return kExitBadInput;
         }
         commands = std::move(*parsedScript);
     }
 
     InstallPreferences(options);
-    Screen::SetSize(options.width, options.height);
+    if (headless) Screen::SetSize(options.width, options.height);
 
     std::FILE* traceOut = nullptr;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
@@ -121,8 +142,16 @@ int Run(const std::vector<std::string>& args) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         return kExitBadInput;
     }
-    AutomationDriver driver(runtime, options.step, trace);
-    return driver.Run(commands);
+    if (window) {
+        const int status =
+            RunInWindow(runtime, *window, trace, options, options.script ? &commands : nullptr);
+        CloseDesktopWindow(std::move(window));
+        return status;
+    }
+    const std::filesystem::path tourFolder =
+        tour ? DefaultScreenshotFolder() / "tour" : std::filesystem::path();
+    if (tour) std::printf("The headless tour writes its screenshots to %s\n", tourFolder.string().c_str());
+    return RunHeadless(runtime, trace, options, commands, tourFolder);
 }
 
 }  // namespace

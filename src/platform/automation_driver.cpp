@@ -99,6 +99,29 @@ void AutomationDriver::RegisterCommand(const std::string& name, CommandValidator
 
 const std::map<std::string, CommandValidator>& AutomationDriver::ExtraValidators() { return ExtraValidatorMap(); }
 
+namespace {
+std::map<std::string, std::vector<std::string>>& Choices() {
+    static std::map<std::string, std::vector<std::string>> choices;
+    return choices;
+}
+}  // namespace
+
+void AutomationDriver::SetCommandChoices(const std::string& name, std::vector<std::string> choices) {
+    Choices()[name] = std::move(choices);
+}
+
+std::vector<std::string> AutomationDriver::CommandChoices(const std::string& name) {
+    auto it = Choices().find(name);
+    return it == Choices().end() ? std::vector<std::string>{} : it->second;
+}
+
+std::optional<std::string> AutomationDriver::RunCommand(const std::vector<std::string>& words, Context& context) {
+    auto it = Extras().find(words.at(0));
+    if (it == Extras().end()) return "no command \"" + words[0] + "\"";
+    if (auto problem = it->second.validator(words)) return *problem;
+    return it->second.runner(words, context);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Driver
 

@@ -47,6 +47,12 @@ public:
     using Runner = std::function<std::optional<std::string>(const std::vector<std::string>& words, Context& context)>;
     static void RegisterCommand(const std::string& name, CommandValidator validator, Runner runner);
     static const std::map<std::string, CommandValidator>& ExtraValidators();
+    // The values a module's command takes as its last word (the AR targets' names for "ar"),
+    // for commands that drive others; a module sets them with SetCommandChoices.
+    static void SetCommandChoices(const std::string& name, std::vector<std::string> choices);
+    static std::vector<std::string> CommandChoices(const std::string& name);
+    // Runs a module's command from another command; a failure message, or nothing.
+    static std::optional<std::string> RunCommand(const std::vector<std::string>& words, Context& context);
 
     AutomationDriver(Runtime& runtime, float step, TraceRecorder& trace);
 

@@ -36,9 +36,16 @@ std::string RoundKey(int round, int32_t index) {
     }
 }
 
-// The last index the child reported, or -1 when it reported none.
-int32_t LastReported(int readFd) {
+// Waits until the child has reported `count` writes (or died); returns the last index read.
+int32_t AwaitReports(int readFd, int count) {
     int32_t last = -1;
+    int32_t index = 0;
+    for (int i = 0; i < count && read(readFd, &index, sizeof index) == sizeof index; ++i) last = index;
+    return last;
+}
+
+// The last index the child reported, or -1 when it reported none.
+int32_t LastReported(int readFd, int32_t last) {
     int32_t index = 0;
     while (read(readFd, &index, sizeof index) == sizeof index) last = index;
     return last;
@@ -64,10 +71,13 @@ TEST(FilePreferencesCrashTest, EveryReportedWriteSurvivesSigkill) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // Up to 20 ms: long enough for hundreds of writes, short enough that some rounds die while
-    // the store is still being created or opened.
-    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+    // The kill comes after a random number of reported writes (none: while the store is being
+    // created or opened) and a random short delay, so it lands anywhere in a write, whatever the
+    // machine's speed.
+    std::uniform_int_distribution<int> reportsBeforeKill(0, 40);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
     int roundsWithWrites = 0;
+    int roundsThatWaitedForWrites = 0;
     struct Reported {
         int round;
         int32_t last;
@@ -84,12 +94,15 @@ TEST(FilePreferencesCrashTest, EveryReportedWriteSurvivesSigkill) {
             WriteUntilKilled(path, round, pipeFds[1]);
         }
         close(pipeFds[1]);
+        const int awaited = reportsBeforeKill(random);
+        if (awaited > 0) ++roundsThatWaitedForWrites;
+        const int32_t seen = AwaitReports(pipeFds[0], awaited);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself in round " << round;
-        reported.push_back({round, LastReported(pipeFds[0])});
+        reported.push_back({round, LastReported(pipeFds[0], seen)});
         close(pipeFds[0]);
         if (reported.back().last >= 0) ++roundsWithWrites;
         // Every other round the next child starts on the log the killed one left behind.
@@ -112,7 +125,7 @@ TEST(FilePreferencesCrashTest, EveryReportedWriteSurvivesSigkill) {
         store.reset();
         ASSERT_EQ(IntegrityCheck(path), "ok") << "round " << round;
     }
-    EXPECT_GT(roundsWithWrites, kRounds / 2);
+    EXPECT_GE(roundsWithWrites, roundsThatWaitedForWrites);
 }
 
 }  // namespace
