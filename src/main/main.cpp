@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "main/camera_setup.h"
 #include "main/command_line.h"
 #include "main/content_root.h"
 #include "platform/application.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr int kExitBadInput = 2;
 
 std::optional<std::string> ReadScript(const std::string& source, std::string* error) {
-    if (source == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (source == "-")
+        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         *error = "cannot read the script " + source;
@@ -40,7 +42,8 @@ void InstallPreferences(const Options& options) {
     }
     auto store = OpenFilePreferences(path);
     if (!store) {
-        Log::Error("the preferences store " + path + " cannot be opened; this run keeps its values in memory");
+        Log::Error("the preferences store " + path +
+                   " cannot be opened; this run keeps its values in memory");
         store = CreateMemoryPreferences();
     }
     Preferences::Install(std::move(store));
@@ -70,7 +73,8 @@ int Run(const std::vector<std::string>& args) {
 
     // The script is checked whole before anything runs.
     std::vector<ScriptCommand> commands;
-    const std::string scriptSource = options.script.value_or((*contentRoot / "automation/Tour.ardeno").string());
+    const std::string scriptSource =
+        options.script.value_or((*contentRoot / "automation/Tour.ardeno").string());
     if (options.script || options.headless) {
         auto text = ReadScript(scriptSource, &error);
         if (!text) {
@@ -80,13 +84,18 @@ int Run(const std::vector<std::string>& args) {
         ScriptError scriptError;
         auto parsedScript = ParseScript(*text, AutomationDriver::ExtraValidators(), &scriptError);
         if (!parsedScript) {
-            std::fprintf(stderr, "%s:%d: %s\n", scriptSource.c_str(), scriptError.line, scriptError.message.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", scriptSource.c_str(), scriptError.line,
+                         scriptError.message.c_str());
             return kExitBadInput;
         }
         commands = std::move(*parsedScript);
     }
 
     InstallPreferences(options);
+    if (!InstallArTracker(options, *contentRoot, &error)) {
+        std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
+        return kExitBadInput;
+    }
     Screen::SetSize(options.width, options.height);
 
     std::FILE* traceOut = nullptr;
