@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameInstance.h"
 #include "main/camera_setup.h"
 #include "main/command_line.h"
 #include "main/content_root.h"
@@ -15,6 +16,7 @@
 #include "platform/automation_driver.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/resources.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -47,6 +49,13 @@ void InstallPreferences(const Options& options) {
         store = CreateMemoryPreferences();
     }
     Preferences::Install(std::move(store));
+}
+
+// --full-unlock: the same as the author setting the full-unlock flag of the app's configuration.
+void ApplyFullUnlock() {
+    SceneObject* prefab = Resources::LoadTemplate("Managers/GameInstance");
+    GameInstance* game = prefab ? prefab->GetBehaviour<GameInstance>() : nullptr;
+    if (Settings* settings = game ? game->GetSettings() : nullptr) settings->_isFullUnlocked = true;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -115,6 +124,7 @@ int Run(const std::vector<std::string>& args) {
 
     Runtime runtime;
     TraceRecorder trace(runtime, traceOut);
+    if (options.fullUnlock) runtime.SetStartHook(ApplyFullUnlock);
     std::vector<ContentError> errors;
     if (!runtime.Start(*contentRoot, &errors)) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());

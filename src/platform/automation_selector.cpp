@@ -107,9 +107,11 @@ SelectorResult Member(const SelectorResult& at, const std::string& name) {
             if (!target) return Missing("reference is none");
             return Member(OfObject(target), name);
         }
-        if (at.type->kind == FieldKind::Record) {
+        if (at.type->kind == FieldKind::Record || (at.type->kind == FieldKind::AssetRef && at.type->assetAddress)) {
             const TypeInfo* record = at.type->recordType();
-            if (const FieldInfo* f = record->FindField(name)) return OfValue(f->type, f->address(at.address));
+            void* address = at.type->kind == FieldKind::Record ? at.address : at.type->assetAddress(at.address);
+            if (!address) return Missing("the resource is none");
+            if (const FieldInfo* f = record->FindField(name)) return OfValue(f->type, f->address(address));
             return Missing("no field \"" + name + "\" in " + record->name);
         }
     }

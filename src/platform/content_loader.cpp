@@ -39,6 +39,7 @@ public:
     }
 
     SceneObject* BuildObject(const JsonValue& json, Transform* parent);
+    SceneObject* LoadTemplateAt(const std::string& path, int line);
     void ResolveReferences();
     bool Failed() const { return failed_; }
     std::vector<SceneObject*>& Roots() { return roots_; }
@@ -67,6 +68,21 @@ bool ReadVector3(const JsonValue* json, FileBuilder& ctx, Vector3* out) {
     return reflection_detail::ReadJsonFloats(*json, ctx, &out->x, 3, nullptr);
 }
 
+SceneObject* FileBuilder::LoadTemplateAt(const std::string& path, int line) {
+    const size_t before = errors_.size();
+    SceneObject* root = Resources::LoadTemplate(path, &errors_);
+    if (root) return root;
+    // A template that does not resolve is a fault of the referencing line; faults inside the
+    // template's own file keep their place.
+    std::string reason;
+    if (errors_.size() == before + 1 && errors_.back().line == 0) {
+        reason = ": " + errors_.back().message;
+        errors_.pop_back();
+    }
+    Error(line, "no usable template \"" + path + "\"" + reason);
+    return nullptr;
+}
+
 SceneObject* FileBuilder::BuildObject(const JsonValue& json, Transform* parent) {
     if (!json.IsObject()) {
         Error(json.line, "expected an object description, found " + std::string(json.KindName()));
@@ -90,11 +106,8 @@ SceneObject* FileBuilder::BuildObject(const JsonValue& json, Transform* parent) 
             Error(templ->line, "\"template\" must be a resource path");
             return nullptr;
         }
-        SceneObject* source = Resources::LoadTemplate(templ->text, &errors_);
-        if (!source) {
-            Error(templ->line, "no usable template \"" + templ->text + "\"");
-            return nullptr;
-        }
+        SceneObject* source = LoadTemplateAt(templ->text, templ->line);
+        if (!source) return nullptr;
         object = world.CopyForBuild(*source, parent);
         if (name && name->IsString()) object->SetName(name->text);
     } else {
@@ -189,11 +202,8 @@ EngineObject* FileBuilder::Resolve(const Pending& p) {
     SceneObject* object = nullptr;
     if (p.path == "none") return nullptr;
     if (!p.path.empty() && p.path[0] == '@') {
-        object = Resources::LoadTemplate(p.path.substr(1), &errors_);
-        if (!object) {
-            Error(p.line, "no usable template \"" + p.path.substr(1) + "\"");
-            return nullptr;
-        }
+        object = LoadTemplateAt(p.path.substr(1), p.line);
+        if (!object) return nullptr;
     } else if (p.path.size() > 1 && p.path[0] == '/') {
         std::string_view rest = std::string_view(p.path).substr(1);
         const size_t slash = rest.find('/');

@@ -88,7 +88,8 @@ struct ValueType {
     void (*setHandle)(void* value, ObjectHandle handle) = nullptr;
     const TypeInfo* (*refTargetType)() = nullptr;
     ListOps list;                                 // List
-    const TypeInfo* (*recordType)() = nullptr;    // Record
+    const TypeInfo* (*recordType)() = nullptr;    // Record, and AssetRef of a record
+    void* (*assetAddress)(const void* value) = nullptr;  // AssetRef of a record: the asset, or null
 };
 
 struct FieldInfo {

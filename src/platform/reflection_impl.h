@@ -352,6 +352,13 @@ ValueType MakeValueType() {
     if constexpr (Traits::kind == FieldKind::Record) {
         vt.recordType = [] { return &T::StaticType(); };
     }
+    if constexpr (Traits::kind == FieldKind::AssetRef) {
+        using A = std::remove_cvref_t<decltype(*std::declval<T>().Get())>;
+        if constexpr (Record<A>) {
+            vt.recordType = [] { return &A::StaticType(); };
+            vt.assetAddress = [](const void* v) -> void* { return static_cast<const T*>(v)->Get(); };
+        }
+    }
     if constexpr (Traits::kind == FieldKind::List) {
         using E = typename T::value_type;
         vt.list.element = &ValueTypeOf<E>();

@@ -101,6 +101,7 @@ bool Runtime::Start(const std::filesystem::path& contentRoot, std::vector<Conten
     Resources::SetContentRoot(contentRoot);
     if (!ReadBuildList(contentRoot, errors)) return false;
     if (!ValidateContent(contentRoot, errors)) return false;
+    if (startHook_) startHook_();
     if (!SceneLoader::CompleteLoad(SceneLoader::BuildList().front())) {
         errors->push_back({"scenes/" + SceneLoader::BuildList().front() + ".json", 0, "cannot load the first scene"});
         return false;

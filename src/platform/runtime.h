@@ -29,6 +29,8 @@ public:
     // One frame with the given real step in seconds.
     void RunFrame(float unscaledStep);
 
+    // Called once content has been checked, before the first scene loads (start-up overrides).
+    void SetStartHook(std::function<void()> hook) { startHook_ = std::move(hook); }
     // Called after the scene load of each frame, to draw it.
     void SetRenderStep(std::function<void()> render) { render_ = std::move(render); }
 
@@ -41,6 +43,7 @@ private:
 
     World world_;
     std::function<void()> render_;
+    std::function<void()> startHook_;
     long frame_ = 0;
 };
 

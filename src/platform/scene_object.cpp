@@ -155,6 +155,7 @@ Behaviour* SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
         b->OnCreate();
         if (b->enabled_ && !b->IsDestroyed() && ActiveInHierarchy() && !b->activated_) {
             b->activated_ = true;
+            b->UpdateStepping();
             b->OnActivated();
         }
     }
@@ -187,6 +188,7 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!enabled && activated_) {
         activated_ = false;
+        UpdateStepping();
         OnDeactivated();
     } else if (enabled && !activated_ && object_->ActiveInHierarchy()) {
         if (!created_) {
@@ -195,6 +197,7 @@ void Behaviour::SetEnabled(bool enabled) {
         }
         if (!IsDestroyed() && enabled_ && !activated_) {
             activated_ = true;
+            UpdateStepping();
             OnActivated();
         }
     }

@@ -157,6 +157,8 @@ private:
     bool created_ = false;
     bool activated_ = false;  // OnActivated ran and OnDeactivated did not yet
     bool firstFrameDone_ = false;
+    bool stepping_ = false;  // takes part in the update passes: activated and past its first frame
+    void UpdateStepping() { stepping_ = activated_ && firstFrameDone_; }
 };
 
 // Declares the reflection hooks of a behaviour class; use in the class body (the class lists its

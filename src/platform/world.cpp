@@ -9,6 +9,9 @@ namespace ardeno {
 
 namespace {
 World* gCurrentWorld = nullptr;
+// Generations are unique across every world of the process, so that a handle kept past its world
+// (a static reference, a cache) never resolves to an object of a later world.
+uint32_t gLastGeneration = 0;
 }
 
 EngineObject* ResolveHandle(ObjectHandle handle) {
@@ -43,6 +46,8 @@ ObjectHandle World::Allocate(EngineObject* object, std::unique_ptr<SceneObject> 
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
+    slot.generation = ++gLastGeneration;
+    if (slot.generation == 0) slot.generation = ++gLastGeneration;
     slot.object = object;
     slot.owned = std::move(owned);
     object->handle_ = {index, slot.generation};
@@ -124,6 +129,7 @@ void World::Activate(SceneObject& object) {
         }
         if (b->enabled_ && !b->activated_ && !b->IsDestroyed() && object.ActiveInHierarchy()) {
             b->activated_ = true;
+            b->UpdateStepping();
             b->OnActivated();
         }
     }
@@ -140,6 +146,7 @@ void World::Deactivate(SceneObject& object) {
         Behaviour* b = object.behaviours_[i].get();
         if (b->activated_) {
             b->activated_ = false;
+            b->UpdateStepping();
             b->OnDeactivated();
         }
     }
@@ -201,6 +208,7 @@ void World::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->IsDestroyed()) return;
     if (behaviour->activated_) {
         behaviour->activated_ = false;
+        behaviour->UpdateStepping();
         behaviour->OnDeactivated();
     }
     if (behaviour->IsDestroyed()) return;
@@ -264,6 +272,7 @@ void World::RunFirstFrameStep() {
     for (Behaviour* b : *order) {
         if (!b->IsDestroyed() && b->activated_ && !b->firstFrameDone_) {
             b->firstFrameDone_ = true;
+            b->UpdateStepping();
             b->OnFirstFrame();
         }
     }
@@ -273,14 +282,14 @@ void World::RunUpdateStep() {
     StepOrder();
     const std::shared_ptr<std::vector<Behaviour*>> order = order_;
     for (Behaviour* b : *order)
-        if (b->activated_ && b->firstFrameDone_ && !b->IsDestroyed()) b->OnUpdate();
+        if (b->stepping_) b->OnUpdate();
 }
 
 void World::RunAfterUpdateStep() {
     StepOrder();
     const std::shared_ptr<std::vector<Behaviour*>> order = order_;
     for (Behaviour* b : *order)
-        if (b->activated_ && b->firstFrameDone_ && !b->IsDestroyed()) b->OnAfterUpdate();
+        if (b->stepping_) b->OnAfterUpdate();
 }
 
 void World::EndFrame() {

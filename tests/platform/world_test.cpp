@@ -195,6 +195,18 @@ TEST(World, HandlesGoStaleAtDestroyAndSlotsAreNotReusedWithinTheFrame) {
     gEvents.clear();
 }
 
+TEST(World, HandlesKeptPastTheirWorldNeverResolveInALaterOne) {
+    Ref<SceneObject> stale;
+    {
+        World first;
+        stale = first.CreateObject("old");
+    }
+    World second;
+    for (int i = 0; i < 8; ++i) second.CreateObject("new")->AddBehaviour<Recorder>();
+    EXPECT_FALSE(stale);
+    gEvents.clear();
+}
+
 TEST(World, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
     World world;
     SceneObject* outside = world.CreateObject("outside");
