@@ -13,6 +13,7 @@
 #include "main/command_line.h"
 #include "main/content_root.h"
 #include "platform/application.h"
+#include "platform/ar_tracking.h"
 #include "platform/automation_driver.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -105,6 +106,11 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
         return kExitBadInput;
     }
+    // Drops the tracker and releases its camera after the runtime's objects are gone, before the
+    // process's exit handlers run.
+    struct TrackerRelease {
+        ~TrackerRelease() { ArTracking::Reset(); }
+    } trackerRelease;
     Screen::SetSize(options.width, options.height);
 
     std::FILE* traceOut = nullptr;

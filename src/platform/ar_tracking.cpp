@@ -85,9 +85,11 @@ public:
     }
 };
 
+// Never destroyed: the tracker is dropped by ArTracking::Reset before the process ends, not by
+// the exit handlers, which run in no useful order.
 TrackerSession& Session() {
-    static TrackerSession session;
-    return session;
+    static TrackerSession* session = new TrackerSession();
+    return *session;
 }
 
 }  // namespace

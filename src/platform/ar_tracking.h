@@ -78,7 +78,8 @@ public:
     // Replaces the tracker (the old one is stopped); a hint-less scripted tracker until one is.
     static void Install(std::unique_ptr<ArTracker> tracker);
     static ArTracker& Tracker();
-    // A fresh start for tests: the scripted tracker, no followers, an empty table.
+    // Stops and drops the tracker: the scripted tracker, no followers, an empty table. For the end
+    // of a run (the camera is released) and for tests.
     static void Reset();
 
     // Image targets follow a page by name; the first follower starts the tracker.

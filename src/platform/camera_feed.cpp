@@ -17,9 +17,10 @@ struct FeedState {
     uint64_t version = 0;
     float horizontalFov = 60.0f;
 };
+// Never destroyed: a tracker stopping during the exit of the process may still clear it.
 FeedState& State() {
-    static FeedState state;
-    return state;
+    static FeedState* state = new FeedState();
+    return *state;
 }
 constexpr float kDegrees = 180.0f / 3.14159265358979f;
 }  // namespace
