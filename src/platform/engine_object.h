@@ -29,7 +29,22 @@ private:
     bool destroyed_ = false;
 };
 
+// The current world's object table, published by the world so that resolving a handle is a bounds
+// check and a compare, inline: references are followed on every hot path.
+namespace handle_table {
+struct Entry {
+    EngineObject* object = nullptr;
+    uint32_t generation = 0;
+};
+inline const Entry* gEntries = nullptr;
+inline uint32_t gCount = 0;
+}  // namespace handle_table
+
 // Resolves a handle to its live object, or nullptr when empty or destroyed.
-EngineObject* ResolveHandle(ObjectHandle handle);
+inline EngineObject* ResolveHandle(ObjectHandle handle) {
+    if (handle.index == 0 || handle.index >= handle_table::gCount) return nullptr;
+    const handle_table::Entry& entry = handle_table::gEntries[handle.index];
+    return entry.generation == handle.generation ? entry.object : nullptr;
+}
 
 }  // namespace ardeno

@@ -14,23 +14,34 @@ World* gCurrentWorld = nullptr;
 uint32_t gLastGeneration = 0;
 }
 
-EngineObject* ResolveHandle(ObjectHandle handle) {
-    return gCurrentWorld ? gCurrentWorld->Resolve(handle) : nullptr;
-}
-
 World::World() : previous_(gCurrentWorld) {
     slots_.emplace_back();  // index 0 is "none"
+    owned_.emplace_back();
     gCurrentWorld = this;
+    Publish();
 }
 
 World::~World() {
     // Quiet teardown: no steps run; handles into this world read as missing from now on.
-    if (gCurrentWorld == this) gCurrentWorld = previous_;
-    for (Slot& slot : slots_) {
+    for (handle_table::Entry& slot : slots_) {
         if (slot.object) slot.object->destroyed_ = true;
     }
+    if (gCurrentWorld == this) {
+        gCurrentWorld = previous_;
+        if (gCurrentWorld) {
+            gCurrentWorld->Publish();
+        } else {
+            handle_table::gEntries = nullptr;
+            handle_table::gCount = 0;
+        }
+    }
     graveyard_.clear();
-    for (Slot& slot : slots_) slot.owned.reset();
+    for (auto& owned : owned_) owned.reset();
+}
+
+void World::Publish() const {
+    handle_table::gEntries = slots_.data();
+    handle_table::gCount = static_cast<uint32_t>(slots_.size());
 }
 
 World& World::Current() { return *gCurrentWorld; }
@@ -44,18 +55,20 @@ ObjectHandle World::Allocate(EngineObject* object, std::unique_ptr<SceneObject> 
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        owned_.emplace_back();
+        if (gCurrentWorld == this) Publish();
     }
-    Slot& slot = slots_[index];
+    handle_table::Entry& slot = slots_[index];
     slot.generation = ++gLastGeneration;
     if (slot.generation == 0) slot.generation = ++gLastGeneration;
     slot.object = object;
-    slot.owned = std::move(owned);
+    owned_[index] = std::move(owned);
     object->handle_ = {index, slot.generation};
     return object->handle_;
 }
 
 void World::Release(ObjectHandle handle) {
-    Slot& slot = slots_[handle.index];
+    handle_table::Entry& slot = slots_[handle.index];
     slot.object = nullptr;
     ++slot.generation;
     pendingFree_.push_back(handle.index);
@@ -63,7 +76,7 @@ void World::Release(ObjectHandle handle) {
 
 EngineObject* World::Resolve(ObjectHandle handle) const {
     if (handle.index == 0 || handle.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[handle.index];
+    const handle_table::Entry& slot = slots_[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
@@ -191,8 +204,8 @@ void World::MarkDestroyed(SceneObject& object) {
     for (Transform* child : children) MarkDestroyed(child->Object());
     object.destroyed_ = true;
     --liveObjects_;
-    Slot& slot = slots_[object.Handle().index];
-    if (slot.owned) graveyard_.push_back(std::move(slot.owned));
+    std::unique_ptr<SceneObject>& owned = owned_[object.Handle().index];
+    if (owned) graveyard_.push_back(std::move(owned));
     Release(object.Handle());
 }
 

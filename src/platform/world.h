@@ -95,11 +95,6 @@ private:
     friend class Behaviour;
     friend class Transform;
 
-    struct Slot {
-        EngineObject* object = nullptr;
-        std::unique_ptr<SceneObject> owned;  // scene-object slots own their object
-        uint32_t generation = 1;
-    };
 
     ObjectHandle Allocate(EngineObject* object, std::unique_ptr<SceneObject> owned);
     void Release(ObjectHandle handle);
@@ -116,7 +111,10 @@ private:
                                 std::vector<std::pair<ObjectHandle, ObjectHandle>>& map,
                                 std::vector<std::pair<const Behaviour*, Behaviour*>>& behaviours);
 
-    std::vector<Slot> slots_;
+    void Publish() const;
+
+    std::vector<handle_table::Entry> slots_;
+    std::vector<std::unique_ptr<SceneObject>> owned_;  // scene-object slots own their object
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> pendingFree_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;

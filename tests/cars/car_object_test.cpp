@@ -98,8 +98,12 @@ TEST_F(CarTemplates, RoofVariantsFollowThePaint) {
         SceneObject* car = Spawn(c.model);
         car->GetBehaviour<BodyPaint>()->Paint(c.colour);
         Frame();
-        if (c.shown) EXPECT_TRUE(car->GetTransform().Find(c.shown)->Object().ActiveSelf());
-        if (c.hidden) EXPECT_FALSE(car->GetTransform().Find(c.hidden)->Object().ActiveSelf());
+        if (c.shown) {
+            EXPECT_TRUE(car->GetTransform().Find(c.shown)->Object().ActiveSelf());
+        }
+        if (c.hidden) {
+            EXPECT_FALSE(car->GetTransform().Find(c.hidden)->Object().ActiveSelf());
+        }
         world.Destroy(car);
     }
 }
