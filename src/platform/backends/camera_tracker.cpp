@@ -35,8 +35,15 @@ public:
     explicit CameraTracker(CameraTrackerConfig config) : config_(std::move(config)) {}
     ~CameraTracker() override { Stop(); }
 
+    // Checks that the source can be opened. A camera is let go again until an image target starts
+    // following, so that it is not held (nor lit) outside the AR scene.
     bool Open(std::string* error) {
-        if (config_.source == CameraTrackerConfig::Source::Device) return OpenDevice(error);
+        if (config_.source == CameraTrackerConfig::Source::Device) {
+            if (!OpenDevice(error)) return false;
+            std::lock_guard lock(captureMutex_);
+            capture_.release();
+            return true;
+        }
         if (config_.source == CameraTrackerConfig::Source::Path) {
             source_ = FrameSource::Open(config_.path, error);
             return source_ != nullptr;
@@ -75,6 +82,10 @@ public:
     }
 
     bool SetFocusMode(FocusMode mode) override {
+        std::string error;
+        if (config_.source == CameraTrackerConfig::Source::Device && !capture_.isOpened() &&
+            !OpenDevice(&error))
+            return false;
         std::lock_guard lock(captureMutex_);
         if (!capture_.isOpened()) return false;
         switch (mode) {
