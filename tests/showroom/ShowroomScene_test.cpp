@@ -28,7 +28,9 @@ TEST_F(ShowroomScene, StartCommandTable) {
         OpenShowroom(c.command, ArdenoCarModel::Pavena);
         EXPECT_EQ(Catalogue().Object().ActiveInHierarchy(), c.catalogueShown);
         EXPECT_EQ(static_cast<bool>(Manager().ChoosenCar), c.carPlaced);
-        if (c.carPlaced) EXPECT_EQ(Manager().ChoosenCar->CarModel, ArdenoCarModel::Pavena);
+        if (c.carPlaced) {
+            EXPECT_EQ(Manager().ChoosenCar->CarModel, ArdenoCarModel::Pavena);
+        }
         EXPECT_EQ(Shown(Overlay().HeadTransform), c.carPlaced);
         EXPECT_EQ(CompareWith().IsActive(), c.pickerOpen);
         // The command is read, never reset.
@@ -173,8 +175,12 @@ TEST_F(ShowroomScene, BackPriorityTable) {
         Overlay().PressBack();
         EXPECT_EQ(Count("sfx Audio/PressBack"), 1);
         EXPECT_EQ(Count("info "), c.logLine ? 1 : 0);
-        if (c.logLine) EXPECT_EQ(Count(std::string("info ") + c.logLine), 1);
-        if (std::string(c.name) != "nothing open") EXPECT_TRUE(Shown(Overlay().LayoutButton));
+        if (c.logLine) {
+            EXPECT_EQ(Count(std::string("info ") + c.logLine), 1);
+        }
+        if (std::string(c.name) != "nothing open") {
+            EXPECT_TRUE(Shown(Overlay().LayoutButton));
+        }
         c.check();
     }
 }

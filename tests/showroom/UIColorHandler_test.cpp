@@ -55,7 +55,9 @@ TEST_F(ColourPicker, FullHeightWorkedExamples) {
             CarPaintButton& button = *picker.carPaintButtonList[i];
             EXPECT_EQ(button.Object().ActiveSelf(), static_cast<int>(i) < c.active);
             EXPECT_EQ(button.colorHandler.Get(), &picker);
-            if (static_cast<int>(i) < c.active) EXPECT_EQ(button.colorStyle.colorType, paint->CarColorList[i]);
+            if (static_cast<int>(i) < c.active) {
+                EXPECT_EQ(button.colorStyle.colorType, paint->CarColorList[i]);
+            }
         }
     }
     // Eight buttons of height 100: exactly four heights enter.
