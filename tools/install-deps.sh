@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang clang-format pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libstb-dev libsdl2-dev libopencv-dev libtinygltf-dev libcairo2-dev
-  libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
 )
 

@@ -30,8 +30,8 @@ bool ParseSize(const std::string& s, int* w, int* h) {
     if (x == std::string::npos) return false;
     auto [p1, e1] = std::from_chars(s.data(), s.data() + x, *w);
     auto [p2, e2] = std::from_chars(s.data() + x + 1, s.data() + s.size(), *h);
-    return e1 == std::errc() && e2 == std::errc() && p1 == s.data() + x && p2 == s.data() + s.size() && *w >= 64 &&
-           *h >= 64 && *w <= 16384 && *h <= 16384;
+    return e1 == std::errc() && e2 == std::errc() && p1 == s.data() + x && p2 == s.data() + s.size() &&
+           *w >= 64 && *h >= 64 && *w <= 16384 && *h <= 16384;
 }
 }  // namespace
 
@@ -54,8 +54,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.version = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--content" || a == "--camera" ||
-                   a == "--step" || a == "--size") {
+        } else if (a == "--script" || a == "--trace" || a == "--prefs" || a == "--content" ||
+                   a == "--camera" || a == "--step" || a == "--size") {
             auto v = value(a.c_str());
             if (!v) return std::nullopt;
             if (a == "--script") o.script = *v;
@@ -66,7 +66,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (a == "--step") {
                 float step = 0;
                 auto [p, e] = std::from_chars(v->data(), v->data() + v->size(), step);
-                if (e != std::errc() || p != v->data() + v->size() || !std::isfinite(step) || step <= 0 || step > 1) {
+                if (e != std::errc() || p != v->data() + v->size() || !std::isfinite(step) || step <= 0 ||
+                    step > 1) {
                     *error = "--step takes a number of seconds greater than 0 and at most 1";
                     return std::nullopt;
                 }

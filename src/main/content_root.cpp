@@ -6,7 +6,8 @@
 
 namespace ardeno {
 
-std::optional<std::filesystem::path> FindContentRoot(const std::optional<std::string>& given, std::string* error) {
+std::optional<std::filesystem::path> FindContentRoot(const std::optional<std::string>& given,
+                                                     std::string* error) {
     std::error_code ec;
     if (given) {
         if (std::filesystem::is_directory(*given, ec)) return std::filesystem::canonical(*given, ec);
@@ -24,7 +25,8 @@ std::optional<std::filesystem::path> FindContentRoot(const std::optional<std::st
     candidates.emplace_back(ARDENO_SOURCE_CONTENT);
 #endif
     for (const auto& c : candidates)
-        if (std::filesystem::is_regular_file(c / "scenes/BuildList.json", ec)) return std::filesystem::canonical(c, ec);
+        if (std::filesystem::is_regular_file(c / "scenes/BuildList.json", ec))
+            return std::filesystem::canonical(c, ec);
     *error = "cannot find the content folder (give it with --content DIR)";
     return std::nullopt;
 }

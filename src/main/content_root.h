@@ -9,6 +9,7 @@
 
 namespace ardeno {
 
-std::optional<std::filesystem::path> FindContentRoot(const std::optional<std::string>& given, std::string* error);
+std::optional<std::filesystem::path> FindContentRoot(const std::optional<std::string>& given,
+                                                     std::string* error);
 
 }  // namespace ardeno

@@ -1,5 +1,6 @@
 // ardeno-catalogue: reads the command line, opens the preferences store, starts the runtime on
-// the content folder and runs it headless (a script, or the built-in tour) or in a window.
+// the content folder and runs it in a window, or headless (a script, or the built-in tour) with
+// --headless or when there is no display to open a window on.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,9 +13,12 @@
 #include "main/camera_setup.h"
 #include "main/command_line.h"
 #include "main/content_root.h"
+#include "main/frontends.h"
+#include "main/screenshots.h"
 #include "platform/application.h"
 #include "platform/ar_tracking.h"
 #include "platform/automation_driver.h"
+#include "platform/backends/sdl/desktop_window.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/resources.h"
@@ -81,11 +85,24 @@ int Run(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
 
+    // A window unless asked for none; without a display the run goes headless.
+    RegisterScreenshotCommand();
+    bool headless = options.headless;
+    std::unique_ptr<sdl::DesktopWindow> window;
+    if (!headless) {
+        window = OpenDesktopWindow(options, *contentRoot, &error);
+        if (!window) {
+            std::fprintf(stderr, "ardeno-catalogue: %s; running headless\n", error.c_str());
+            headless = true;
+        }
+    }
+
     // The script is checked whole before anything runs.
     std::vector<ScriptCommand> commands;
+    const bool tour = headless && !options.script;
     const std::string scriptSource =
         options.script.value_or((*contentRoot / "automation/Tour.ardeno").string());
-    if (options.script || options.headless) {
+    if (options.script || headless) {
         auto text = ReadScript(scriptSource, &error);
         if (!text) {
             std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
@@ -102,7 +119,7 @@ int Run(const std::vector<std::string>& args) {
     }
 
     InstallPreferences(options);
-    if (!InstallArTracker(options, *contentRoot, &error)) {
+    if (!InstallArTracker(options, headless, *contentRoot, &error)) {
         std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
         return kExitBadInput;
     }
@@ -111,7 +128,7 @@ int Run(const std::vector<std::string>& args) {
     struct TrackerRelease {
         ~TrackerRelease() { ArTracking::Reset(); }
     } trackerRelease;
-    Screen::SetSize(options.width, options.height);
+    if (headless) Screen::SetSize(options.width, options.height);
 
     std::FILE* traceOut = nullptr;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
@@ -136,8 +153,16 @@ int Run(const std::vector<std::string>& args) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         return kExitBadInput;
     }
-    AutomationDriver driver(runtime, options.step, trace);
-    return driver.Run(commands);
+    if (window) {
+        const int status =
+            RunInWindow(runtime, *window, trace, options, options.script ? &commands : nullptr);
+        CloseDesktopWindow(std::move(window));
+        return status;
+    }
+    const std::filesystem::path tourFolder =
+        tour ? DefaultScreenshotFolder() / "tour" : std::filesystem::path();
+    if (tour) std::printf("The headless tour writes its screenshots to %s\n", tourFolder.string().c_str());
+    return RunHeadless(runtime, trace, options, commands, tourFolder);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// Frame cost of the renderer, offscreen on the machine's OpenGL (software rasterising without a
+// GPU): the main menu, and the reference scene with one car in the showroom look. Each reports the
+// draw calls per frame and the CPU time of a frame with rendering against the same frame without
+// (the engine's own step, the floor), as a ratio. The frames are drawn at 1280×720 and read back.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/backends/gl/offscreen_context.h"
+#include "platform/backends/gl/renderer.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace ardeno {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The app's content, or it with the render fixture's scene list and scene laid over it.
+fs::path ContentFor(bool carScene) {
+    const fs::path source(ARDENO_SOURCE_DIR);
+    if (!carScene) return source / "content";
+    const fs::path root = fs::temp_directory_path() / "ardeno-render-bench";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::copy(source / "content", root / "content", fs::copy_options::recursive);
+    fs::copy(source / "tests/fixtures/render", root / "content",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return root / "content";
+}
+
+void RunScene(benchmark::State& state, bool carScene, bool render) {
+    std::string error;
+    auto context = gl::OffscreenContext::Create(&error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Preferences::Install(CreateMemoryPreferences());
+    Screen::SetSize(1280, 720);
+    Runtime runtime;
+    std::vector<ContentError> errors;
+    if (!runtime.Start(ContentFor(carScene), &errors)) {
+        state.SkipWithError("the content does not load");
+        return;
+    }
+    auto renderer = gl::Renderer::Create(&error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ImageData image;
+    if (render)
+        runtime.SetRenderStep([&] { renderer->RenderToImage(runtime.GetWorld(), 1280, 720, &image); });
+    for (int i = 0; i < 3; ++i) runtime.RunFrame(1.0f / 60);
+    for (auto _ : state) runtime.RunFrame(1.0f / 60);
+    if (render) {
+        state.counters["draw_calls"] = renderer->LastStats().drawCalls;
+        state.counters["triangles"] = renderer->LastStats().triangles;
+    }
+    runtime.SetRenderStep(nullptr);
+}
+
+void BM_MainMenuFrameEngineOnly(benchmark::State& state) {
+    RunScene(state, false, false);
+}
+void BM_MainMenuFrameRendered(benchmark::State& state) {
+    RunScene(state, false, true);
+}
+void BM_CarFrameEngineOnly(benchmark::State& state) {
+    RunScene(state, true, false);
+}
+void BM_CarFrameRendered(benchmark::State& state) {
+    RunScene(state, true, true);
+}
+
+BENCHMARK(BM_MainMenuFrameEngineOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrameRendered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarFrameEngineOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarFrameRendered)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ardeno
+
+BENCHMARK_MAIN();

@@ -1,0 +1,19 @@
+// An OpenGL 3.3 core context without any window, for headless screenshots: EGL on the surfaceless
+// platform (Mesa's software rasteriser when there is no GPU), falling back to a small pbuffer on
+// the default display. No X server is needed. The context is current on the creating thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace ardeno::gl {
+
+class OffscreenContext {
+public:
+    // Nothing, with a one-line reason in *error, when no such context can be made.
+    static std::unique_ptr<OffscreenContext> Create(std::string* error);
+    virtual ~OffscreenContext() = default;
+    virtual bool MakeCurrent() = 0;
+};
+
+}  // namespace ardeno::gl

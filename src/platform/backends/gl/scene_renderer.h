@@ -1,0 +1,65 @@
+// The 3D pass: every active camera in order of depth clears as it says (studio sky, solid colour,
+// or nothing) and draws the active mesh renderers with their materials' looks — opaque first,
+// then glass far to near. Studio floors get soft contact shadows under the shadow casters.
+// Reads the world; never changes it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/backends/gl/gl_program.h"
+#include "platform/backends/gl/mesh_cache.h"
+#include "platform/world.h"
+
+namespace ardeno {
+class Camera;
+class Material;
+class MeshRenderer;
+}  // namespace ardeno
+
+namespace ardeno::gl {
+
+struct FrameStats;
+
+class SceneRenderer {
+public:
+    bool Init();
+    // Draws the cameras; false when there was none (the caller then clears the frame).
+    bool Draw(World& world, int width, int height, FrameStats& stats);
+    MeshCache& Meshes() { return meshes_; }
+
+    // The looks a material can name (the "program" of its shader).
+    static const std::vector<std::string>& ProgramNames();
+
+private:
+    struct DrawItem {
+        Program* program;
+        const GpuPrimitive* mesh;
+        Matrix4x4 model;
+        const Material* material;
+        Color baseColor;
+        float distance;
+        bool cull;
+    };
+    struct Caster {
+        float cx, cz, hx, hz, cosine, sine, bottom;
+    };
+
+    void Collect(MeshRenderer& renderer, Vector3 eye);
+    Program* ProgramFor(const Material* material);
+    // The program of a look, built on first use; nullptr for an unknown or broken look.
+    Program* Look(const std::string& name);
+    void DrawItemNow(const DrawItem& item, const Matrix4x4& viewProjection, Vector3 eye, FrameStats& stats);
+
+    std::map<std::string, std::unique_ptr<Program>> programs_;
+    Program sky_;
+    GLuint skyVao_ = 0;
+    MeshCache meshes_;
+    std::vector<DrawItem> opaque_, transparent_;
+    std::vector<Caster> casters_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace ardeno::gl

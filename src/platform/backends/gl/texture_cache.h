@@ -1,0 +1,36 @@
+// GPU textures of sprites, made on first use and kept while the sprite asset lives: entries whose
+// sprite was released are deleted by Purge(), so a reclaimed asset never leaves a stale texture
+// behind. Also owns the 1×1 white texture that flat-colour quads sample.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/backends/gl/gl_api.h"
+#include "platform/sprite.h"
+
+namespace ardeno::gl {
+
+GLuint UploadRgba(int width, int height, const uint8_t* pixels, bool mipmaps);
+
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    GLuint Get(const std::shared_ptr<Sprite>& sprite);
+    GLuint White() const { return white_; }
+    void Purge();
+
+private:
+    struct Entry {
+        std::weak_ptr<Sprite> sprite;
+        GLuint texture = 0;
+    };
+    std::unordered_map<const Sprite*, Entry> entries_;
+    GLuint white_ = 0;
+};
+
+}  // namespace ardeno::gl

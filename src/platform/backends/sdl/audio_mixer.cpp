@@ -1,0 +1,95 @@
+// Mixing of the audio sources' clips on SDL's audio thread.
+#include "platform/backends/sdl/audio_mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ardeno::sdl {
+
+void MixVoices(std::vector<Voice>& voices, int16_t* out, int frames, int outputRate) {
+    std::vector<float> mix(static_cast<size_t>(frames) * 2, 0.0f);
+    for (Voice& v : voices) {
+        const AudioData* data = v.clip ? v.clip->Data() : nullptr;
+        if (!data || data->channels <= 0 || data->sampleRate <= 0) v.finished = true;
+        if (v.finished) continue;
+        const size_t clipFrames = data->samples.size() / static_cast<size_t>(data->channels);
+        const double step = static_cast<double>(data->sampleRate) / outputRate;
+        for (int i = 0; i < frames; ++i) {
+            if (v.position >= static_cast<double>(clipFrames)) {
+                if (!v.loop || clipFrames == 0) {
+                    v.finished = true;
+                    break;
+                }
+                v.position -= static_cast<double>(clipFrames);
+            }
+            const size_t at = static_cast<size_t>(v.position) * static_cast<size_t>(data->channels);
+            const float left = data->samples[at];
+            const float right = data->channels > 1 ? data->samples[at + 1] : left;
+            mix[static_cast<size_t>(i) * 2] += left * v.volume;
+            mix[static_cast<size_t>(i) * 2 + 1] += right * v.volume;
+            v.position += step;
+        }
+    }
+    for (size_t i = 0; i < mix.size(); ++i)
+        out[i] = static_cast<int16_t>(std::clamp(mix[i], -32768.0f, 32767.0f));
+}
+
+std::unique_ptr<AudioMixer> AudioMixer::Open(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *error = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<AudioMixer> mixer(new AudioMixer());
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioMixer::Callback;
+    want.userdata = mixer.get();
+    mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!mixer->device_) {
+        *error = std::string("no audio device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    mixer->rate_ = have.freq;
+    SDL_PauseAudioDevice(mixer->device_, 0);
+    return mixer;
+}
+
+AudioMixer::~AudioMixer() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioMixer::Callback(void* self, Uint8* stream, int bytes) {
+    auto* mixer = static_cast<AudioMixer*>(self);
+    MixVoices(mixer->voices_, reinterpret_cast<int16_t*>(stream), bytes / 4, mixer->rate_);
+}
+
+void AudioMixer::Sync(World& world) {
+    std::vector<AudioSource*> sources;
+    for (AudioSource* s : world.FindAll<AudioSource>())
+        if (s->IsPlaying() && s->clip && s->clip->Data()) sources.push_back(s);
+    SDL_LockAudioDevice(device_);
+    std::vector<Voice> next;
+    for (AudioSource* s : sources) {
+        auto it = std::find_if(voices_.begin(), voices_.end(),
+                               [&](const Voice& v) { return v.source == s->Handle(); });
+        const double seconds = s->PlaybackPosition();
+        // A source played again starts over (its position went back, or its clip changed).
+        const bool restarted = it == voices_.end() || it->clip != s->clip.Shared() ||
+                               (seconds + 0.05 < it->lastSourceSeconds && !s->loop);
+        Voice v = restarted ? Voice{s->Handle(), s->clip.Shared(), 0.0, 0.0, 1.0f, false, false} : *it;
+        if (restarted && seconds > 0.25) v.position = seconds * s->clip->Data()->sampleRate;
+        v.lastSourceSeconds = seconds;
+        v.volume = std::clamp(s->volume, 0.0f, 1.0f);
+        v.loop = s->loop;
+        next.push_back(std::move(v));
+    }
+    voices_.swap(next);
+    SDL_UnlockAudioDevice(device_);
+}
+
+}  // namespace ardeno::sdl

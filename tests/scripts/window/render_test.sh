@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Renders the reference scene with tests/scripts/window/render_tour.ardeno and taps through the
+# main menu with menu_tour.ardeno, and compares each screenshot with
+# tests/fixtures/render/reference/. Usage:
+#   render_test.sh EXE COMPARE SOURCE_DIR window|headless [--update]
+# "window" runs the app in a window on a virtual framebuffer (xvfb-run, started here, so no display
+# is needed); "headless" renders offscreen. --update rewrites the reference images instead.
+set -euo pipefail
+exe=$(realpath "$1") compare=$(realpath "$2") source=$(realpath "$3") mode=$4 update=${5:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The app's content with the fixture's scene list, scene and sprite laid over it.
+cp -r "$source/content" "$work/content"
+cp -r "$source/tests/fixtures/render/scenes/." "$work/content/scenes/"
+cp -r "$source/tests/fixtures/render/Sprites" "$work/content/"
+mkdir "$work/out"
+cd "$work/out"
+run() {
+  local content=$1 script=$2
+  local args=(--content "$content" --prefs :memory: --size 1280x720 --script "$source/tests/scripts/window/$script")
+  if [ "$mode" = window ]; then
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$exe" "${args[@]}"
+  else
+    "$exe" --headless "${args[@]}"
+  fi
+}
+run "$work/content" render_tour.ardeno
+run "$source/content" menu_tour.ardeno
+refs="$source/tests/fixtures/render/reference"
+status=0
+for shot in *.png; do
+  if [ "$update" = --update ]; then
+    mkdir -p "$refs" && cp "$shot" "$refs/$shot" && echo "updated $refs/$shot"
+  elif [ ! -f "$refs/$shot" ]; then
+    echo "no reference for $shot (run with --update to make one)"; status=1
+  elif ! "$compare" "$shot" "$refs/$shot"; then
+    mkdir -p "$source/build/render-failures" && cp "$shot" "$source/build/render-failures/$mode-$shot"
+    status=1
+  fi
+done
+[ -n "$(ls ./*.png 2>/dev/null)" ] || { echo "no screenshot was written"; status=1; }
+exit $status
