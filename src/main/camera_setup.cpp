@@ -21,7 +21,8 @@ bool IsDeviceNumber(const std::string& text) {
 
 }  // namespace
 
-bool InstallArTracker(const Options& options, const std::filesystem::path& contentRoot, std::string* error) {
+bool InstallArTracker(const Options& options, bool headless, const std::filesystem::path& contentRoot,
+                      std::string* error) {
     CameraTrackerConfig config;
     config.pages = contentRoot / "pages";
     if (options.camera) {
@@ -40,7 +41,7 @@ bool InstallArTracker(const Options& options, const std::filesystem::path& conte
         ArTracking::Install(std::move(tracker));
         return true;
     }
-    if (!options.headless) {
+    if (!headless) {
         CameraTrackerConfig camera = config;
         camera.source = CameraTrackerConfig::Source::Device;
         std::string ignored;

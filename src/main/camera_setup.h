@@ -11,6 +11,8 @@
 namespace ardeno {
 
 // False with a one-line *error when the --camera source cannot be opened.
-bool InstallArTracker(const Options& options, const std::filesystem::path& contentRoot, std::string* error);
+// headless: the run has no window (asked for, or no display).
+bool InstallArTracker(const Options& options, bool headless, const std::filesystem::path& contentRoot,
+                      std::string* error);
 
 }  // namespace ardeno

@@ -119,7 +119,7 @@ int Run(const std::vector<std::string>& args) {
     }
 
     InstallPreferences(options);
-    if (!InstallArTracker(options, *contentRoot, &error)) {
+    if (!InstallArTracker(options, headless, *contentRoot, &error)) {
         std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
         return kExitBadInput;
     }
