@@ -1,6 +1,7 @@
 // ardeno-carpictures: renders each car template of the catalogue offscreen with the app's own
 // renderer, in the studio look, and writes two pictures per car: a three-quarter view for the
-// showroom's catalogue (content/Sprites/Cars/<Model>.png) and a side view for the printed page
+// showroom's catalogue (content/Sprites/Cars/<Model>.png, the shape of a catalogue card's picture)
+// and a side view for the printed page
 // (content/pages/renders/<Model>.png, which the page generator places in its picture area).
 //   ardeno-carpictures [--content DIR]
 #include <cmath>
@@ -37,7 +38,7 @@ struct View {
 };
 
 const View kViews[] = {
-    {"Sprites/Cars", 960, 540, -38.0f, 1.35f, 28.0f, 0.78f},
+    {"Sprites/Cars", 784, 600, -38.0f, 1.5f, 28.0f, 0.98f},
     {"pages/renders", 1100, 560, -90.0f, 0.95f, 22.0f, 0.86f},
 };
 
@@ -63,7 +64,6 @@ bool RenderCar(gl::Renderer& renderer, const std::string& model, const View& vie
     }
     world.ActivateBuilt(*roots);
     Screen::SetSize(view.width, view.height);
-    SceneObject* car = (*roots)[3];
     const Bounds bounds = Resources::Load<Model>("models/" + model)->BoundsOf();
     const Vector3 centre{0, bounds.Size().y * 0.42f, 0};
     Camera* camera = (*roots)[0]->GetBehaviour<Camera>();
@@ -75,8 +75,9 @@ bool RenderCar(gl::Renderer& renderer, const std::string& model, const View& vie
     Transform& eye = camera->GetTransform();
     eye.localPosition = {std::sin(yaw) * distance, view.heightMetres, std::cos(yaw) * distance};
     eye.LookAt(centre);
-    (void)car;
+    // One frame of steps, so that the roof variants follow the paint.
     world.RunFirstFrameStep();
+    world.RunUpdateStep();
     ImageData image;
     if (!renderer.RenderToImage(world, view.width, view.height, &image)) return false;
     std::vector<uint8_t> png;

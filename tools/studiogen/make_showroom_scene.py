@@ -109,9 +109,14 @@ def label(parent, name, text, size, box, **kw):
 
 
 def round_button(parent, name, box, glyph, color=CARD, glyph_size=44, on_click=None):
+    """A round button with a text glyph, or with an icon when glyph is a sprite path."""
     node = parent.add(name, [box, img(color, box["sizeDelta"][1] / 2)])
     node.behaviours.append(button(node, on_click))
-    label(node, "Glyph", glyph, glyph_size, stretch(), bold=True)
+    if glyph.startswith("Sprites/"):
+        side = round(box["sizeDelta"][1] * 0.56)
+        node.add("Icon", [rt(size=(side, side)), {"type": "Image", "sprite": glyph, "raycastTarget": False}])
+    else:
+        label(node, "Glyph", glyph, glyph_size, stretch(), bold=True)
     return node
 
 
@@ -167,8 +172,8 @@ def panel_animator(panel, rest_pos, slide):
 
 
 def arrows(panel, box_up, box_down, owner):
-    up = round_button(panel, "ScrollerUp", box_up, "▲", CARD, 30)
-    down = round_button(panel, "ScrollerDown", box_down, "▼", CARD, 30)
+    up = round_button(panel, "ScrollerUp", box_up, "Sprites/Icons/ArrowUp", CARD, 30)
+    down = round_button(panel, "ScrollerDown", box_down, "Sprites/Icons/ArrowDown", CARD, 30)
     for node, action in ((up, "ScrollUp"), (down, "ScrollDown")):
         node.behaviours.append({"type": "PointerHoldTrigger", "onPress": [{"target": owner, "method": action}],
                                 "onRelease": [{"target": owner, "method": "ScrollRelease"}]})
@@ -252,7 +257,7 @@ def camera_rig(roots, target, target2):
 
 def top_bar(parent, back_on_click=None):
     bar = parent.add("TopBar", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170))])
-    back = round_button(bar, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "‹", CARD, 64,
+    back = round_button(bar, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "Sprites/Icons/Back", CARD, 64,
                         back_on_click)
     return bar, back
 
@@ -331,7 +336,7 @@ def specification_panel(faded):
     title = panel.add("Title", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 110))])
     label(title, "Label", "Specification", 40, rt((0, 0), (1, 1), pos=(-30, 0), size=(-140, 0)), bold=True,
           align="MiddleLeft")
-    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "✕", CARD, 36)
+    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "Sprites/Icons/Close", CARD, 36)
     view, content, bar = scroll_view(panel, "ScrollView", stretch((24, 24, 110, 96)),
                                      content_layout=vlayout((0, 0, 0, 0), 16))
     up, down = arrows(panel, rt((0.5, 0), pivot=(0.5, 0), pos=(-60, 16), size=(80, 64)),
@@ -350,7 +355,7 @@ def compare_with_panel(faded):
     title = panel.add("Title", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 110))])
     label(title, "Label", "Compare with", 40, rt((0, 0), (1, 1), pos=(-30, 0), size=(-140, 0)), bold=True,
           align="MiddleLeft")
-    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "✕", CARD, 36)
+    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "Sprites/Icons/Close", CARD, 36)
     view, content, bar = scroll_view(panel, "ScrollView", stretch((24, 24, 110, 24)),
                                      content_layout=vlayout((0, 0, 0, 0), 12, width=True, height=False))
     for model, name, ctype in CARS:
@@ -378,7 +383,7 @@ def compare_with_panel(faded):
 def catalogue(canvas):
     cat = canvas.add("Catalogue", [stretch(), img([0.055, 0.06, 0.07, 0.94], raycast=True)], active=False)
     top = cat.add("PanelTop", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220))])
-    back = round_button(top, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "‹", CARD, 64)
+    back = round_button(top, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "Sprites/Icons/Back", CARD, 64)
     label(top, "Title", "Choose a car", 64, rt((0, 1), pivot=(0, 1), pos=(190, -30), size=(1200, 80)), bold=True,
           align="UpperLeft")
     label(top, "Hint", "Scan a car's catalogue page in AR to unlock it", 30,
@@ -392,7 +397,8 @@ def catalogue(canvas):
         b.behaviours.append(button(b))
         # The car's picture: filled in by the renderer's catalogue pictures.
         b.add("Picture", [rt((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(392, 300)),
-                          img([0.22, 0.23, 0.26, 1], 20, raycast=False)])
+                          {"type": "Image", "sprite": f"Sprites/Cars/{model}", "fit": "Cover", "cornerRadius": 20,
+                           "raycastTarget": False}])
         label(b, "Name", name, 44, rt((0, 0), (1, 0), (0.5, 0), (0, 200), (-48, 60)), bold=True, align="LowerLeft")
         label(b, "Type", ctype, 28, rt((0, 0), (1, 0), (0.5, 0), (0, 150), (-48, 40)), align="UpperLeft", color=MUTED)
         active = b.add("ActiveLook", [rt((0, 0), (1, 0), (0.5, 0), (0, 40), (-48, 70))])
