@@ -1,9 +1,9 @@
 // The showroom scene as shipped: the start commands, the car manager's placing and turntable, the
 // back priority table, the looks of the catalogue buttons, and the failure choices (a model
 // without a template, a catalogue entry without a button).
-#include "showroom_support.h"
 #include "showroom/FreeViewTouchArea.h"
 #include "showroom/UIButtonCarOnCatalogue.h"
+#include "showroom_support.h"
 
 namespace ardeno {
 namespace {
@@ -28,7 +28,9 @@ TEST_F(ShowroomScene, StartCommandTable) {
         OpenShowroom(c.command, ArdenoCarModel::Pavena);
         EXPECT_EQ(Catalogue().Object().ActiveInHierarchy(), c.catalogueShown);
         EXPECT_EQ(static_cast<bool>(Manager().ChoosenCar), c.carPlaced);
-        if (c.carPlaced) EXPECT_EQ(Manager().ChoosenCar->CarModel, ArdenoCarModel::Pavena);
+        if (c.carPlaced) {
+            EXPECT_EQ(Manager().ChoosenCar->CarModel, ArdenoCarModel::Pavena);
+        }
         EXPECT_EQ(Shown(Overlay().HeadTransform), c.carPlaced);
         EXPECT_EQ(CompareWith().IsActive(), c.pickerOpen);
         // The command is read, never reset.
@@ -173,8 +175,12 @@ TEST_F(ShowroomScene, BackPriorityTable) {
         Overlay().PressBack();
         EXPECT_EQ(Count("sfx Audio/PressBack"), 1);
         EXPECT_EQ(Count("info "), c.logLine ? 1 : 0);
-        if (c.logLine) EXPECT_EQ(Count(std::string("info ") + c.logLine), 1);
-        if (std::string(c.name) != "nothing open") EXPECT_TRUE(Shown(Overlay().LayoutButton));
+        if (c.logLine) {
+            EXPECT_EQ(Count(std::string("info ") + c.logLine), 1);
+        }
+        if (std::string(c.name) != "nothing open") {
+            EXPECT_TRUE(Shown(Overlay().LayoutButton));
+        }
         c.check();
     }
 }
@@ -185,7 +191,8 @@ TEST_F(ShowroomScene, CatalogueLooksFollowFlagAndFullUnlock) {
         bool fullUnlock;
         bool available;
     };
-    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    const Case cases[] = {
+        {false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.flag) + " " + std::to_string(c.fullUnlock));
         GameDataUtility::GetCarUnlockedStatus(ArdenoCarModel::Marlo)->SetValue(c.flag);
@@ -236,7 +243,8 @@ TEST_F(ShowroomScene, CatalogueEntryWithoutButtonIsReportedAndSkipped) {
     SceneObject* holder = World::Current().CreateObject("Holder");
     holder->SetActive(false);
     auto* catalogue = holder->AddBehaviour<UICatalogueHandler>();
-    catalogue->BtnCarList = {{nullptr, ArdenoCarModel::Orla}, {Catalogue().BtnCarList[0].CarButton, ArdenoCarModel::Tamo}};
+    catalogue->BtnCarList = {{nullptr, ArdenoCarModel::Orla},
+                             {Catalogue().BtnCarList[0].CarButton, ArdenoCarModel::Tamo}};
     holder->SetActive(true);
     EXPECT_EQ(Count("error Catalogue entry 0 (Orla) has no button"), 1);
     World::Current().Destroy(holder);
