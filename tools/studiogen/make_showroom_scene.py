@@ -213,9 +213,27 @@ def compare_row_template():
     return root
 
 
+def compact(obj, indent=0):
+    """JSON with one line per behaviour and per object header, children indented below."""
+    pad = "  " * indent
+    inline = lambda v: json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
+    head = {k: v for k, v in obj.items() if k not in ("behaviours", "children")}
+    lines = [pad + "{" + inline(head)[1:-1]]
+    if "behaviours" in obj:
+        lines[-1] += ', "behaviours": ['
+        lines.append(",\n".join(pad + "    " + inline(b) for b in obj["behaviours"]))
+        lines.append(pad + "  ]")
+    if "children" in obj:
+        lines[-1] += ', "children": ['
+        lines.append(",\n".join(compact(c, indent + 2) for c in obj["children"]))
+        lines.append(pad + "  ]")
+    lines[-1] += "}"
+    return "\n".join(lines)
+
+
 def write_template(path, node, comment):
     text = "// " + comment + "\n// Written by tools/studiogen/make_showroom_scene.py.\n" + \
-        json.dumps(serialise(node), indent=1) + "\n"
+        compact(serialise(node)) + "\n"
     with open(path, "w") as f:
         f.write(text)
 
@@ -483,7 +501,7 @@ def main():
         f.write("// The showroom: studio, turntable and orbit camera; the catalogue, the overlay with its colour,\n"
                 "// specification and compare-with panels, and the comparison screen.\n"
                 "// Written by tools/studiogen/make_showroom_scene.py.\n")
-        f.write(json.dumps({"objects": [serialise(r) for r in roots]}, indent=1, ensure_ascii=False) + "\n")
+        f.write('{"objects": [\n' + ",\n".join(compact(serialise(r), 1) for r in roots) + "\n]}\n")
     os.makedirs("content/templates/Showroom", exist_ok=True)
     write_template("content/templates/Showroom/SpecEntry.json", spec_entry_template(),
                    "One entry of the specification panel: a heading over its value lines.")
