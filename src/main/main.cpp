@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "app/GameInstance.h"
+#include "main/camera_setup.h"
 #include "main/command_line.h"
 #include "main/content_root.h"
 #include "main/frontends.h"
 #include "main/screenshots.h"
 #include "platform/application.h"
+#include "platform/ar_tracking.h"
 #include "platform/automation_driver.h"
 #include "platform/backends/sdl/desktop_window.h"
 #include "platform/log.h"
@@ -117,6 +119,15 @@ int Run(const std::vector<std::string>& args) {
     }
 
     InstallPreferences(options);
+    if (!InstallArTracker(options, *contentRoot, &error)) {
+        std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
+        return kExitBadInput;
+    }
+    // Drops the tracker and releases its camera after the runtime's objects are gone, before the
+    // process's exit handlers run.
+    struct TrackerRelease {
+        ~TrackerRelease() { ArTracking::Reset(); }
+    } trackerRelease;
     if (headless) Screen::SetSize(options.width, options.height);
 
     std::FILE* traceOut = nullptr;

@@ -1,0 +1,16 @@
+// Chooses the AR tracker for the run: the camera tracker on the --camera source (a camera number,
+// a video file or a folder of images); without one, camera 0 in a window, else the scripted
+// tracker with a one-line hint on how to give a source.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "main/command_line.h"
+
+namespace ardeno {
+
+// False with a one-line *error when the --camera source cannot be opened.
+bool InstallArTracker(const Options& options, const std::filesystem::path& contentRoot, std::string* error);
+
+}  // namespace ardeno

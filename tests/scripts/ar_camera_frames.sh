@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The camera tracker on camera pictures fed by the script (generated views of catalogue pages):
+# the Tamo page is found and unlocks the car, which stands on the page and answers a touch; a
+# picture without a page loses it; then the Kesta page is found. Then the same tracker on the demo
+# video given with --camera (played at its frame rate in the run's fixed steps).
+set -u
+exe=$1
+content=$2
+fixtures=$(cd "$(dirname "$0")/../fixtures/ar" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# Trained pages are cached next to the test run, not in the user's cache.
+export XDG_CACHE_HOME=$PWD/ar-test-cache
+
+cat >"$tmp/frames.ardeno" <<SCRIPT
+frames 1
+tap MenuUiHandler._btnCloseInfo
+seconds 0.5
+tap MenuUiHandler.BtnScanARScreen
+frames 2
+ar frame $fixtures/tamo_page.jpg
+expect ARUIHandler._txtCarName = Tamo
+expect pref 0 1
+expect trace "sfx Audio/CarUnlocked"
+tap /Target_Tamo/Tamo
+expect ARCarManager.SelectedCar = /Target_Tamo/Tamo
+ar frame $fixtures/no_page.jpg
+ar frame $fixtures/no_page.jpg
+ar frame $fixtures/no_page.jpg
+ar frame $fixtures/no_page.jpg
+expect ARUIHandler._txtCarName = AR
+expect ARUIHandler._uiCarColorSelector inactive
+ar frame $fixtures/kesta_page.jpg
+expect ARUIHandler._txtCarName = Kesta
+expect pref 4 1
+SCRIPT
+"$exe" --headless --content "$content" --prefs :memory: --script "$tmp/frames.ardeno" || fail "camera frames"
+cat >"$tmp/video.ardeno" <<'SCRIPT'
+frames 1
+tap MenuUiHandler._btnCloseInfo
+seconds 0.5
+tap MenuUiHandler.BtnScanARScreen
+frames 2
+expect /Canvas/CameraHint.Text.text = ""
+seconds 3
+expect ARUIHandler._txtCarName = Kesta
+expect pref 4 1
+SCRIPT
+"$exe" --headless --content "$content" --prefs :memory: --camera "$content/video/demo.avi" --script "$tmp/video.ardeno" ||
+    fail "demo video"
+echo "pages found, placed and lost from camera pictures and from the demo video"
