@@ -57,8 +57,8 @@ double TimeMs(F f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-const ArdenoCarModel kModels[] = {ArdenoCarModel::Galdra, ArdenoCarModel::Kesta, ArdenoCarModel::DorviPrestige,
-                                  ArdenoCarModel::Tamo};
+const ArdenoCarModel kModels[] = {ArdenoCarModel::Galdra, ArdenoCarModel::Kesta,
+                                  ArdenoCarModel::DorviPrestige, ArdenoCarModel::Tamo};
 
 void BM_ShowroomPlaceCar(benchmark::State& state) {
     Runtime& runtime = ShowroomRuntime();

@@ -42,7 +42,8 @@ protected:
         group->spacing = 5;
         group->controlChildWidth = true;
         content->AddBehaviour<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
-        for (int i = 0; i < 10; ++i) rows.push_back(Element("Row", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 60}));
+        for (int i = 0; i < 10; ++i)
+            rows.push_back(Element("Row", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 60}));
         bar = world.CreateObject("Bar", &view->GetTransform());
         auto* barRect = bar->AddBehaviour<RectTransform>();
         barRect->anchorMin = {1, 0};

@@ -39,7 +39,9 @@ protected:
         InputFeed::SetTouches(std::move(touches));
         Frames(1);
     }
-    static Touch At(float x, float y, float dx = 0, float dy = 0) { return Touch{0, {x, y}, {dx, dy}, TouchPhase::Moved}; }
+    static Touch At(float x, float y, float dx = 0, float dy = 0) {
+        return Touch{0, {x, y}, {dx, dy}, TouchPhase::Moved};
+    }
 
     CameraFollow* rig = nullptr;
     SceneObject* target = nullptr;

@@ -1,9 +1,9 @@
 // The showroom scene as shipped: the start commands, the car manager's placing and turntable, the
 // back priority table, the looks of the catalogue buttons, and the failure choices (a model
 // without a template, a catalogue entry without a button).
-#include "showroom_support.h"
 #include "showroom/FreeViewTouchArea.h"
 #include "showroom/UIButtonCarOnCatalogue.h"
+#include "showroom_support.h"
 
 namespace ardeno {
 namespace {
@@ -191,7 +191,8 @@ TEST_F(ShowroomScene, CatalogueLooksFollowFlagAndFullUnlock) {
         bool fullUnlock;
         bool available;
     };
-    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    const Case cases[] = {
+        {false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.flag) + " " + std::to_string(c.fullUnlock));
         GameDataUtility::GetCarUnlockedStatus(ArdenoCarModel::Marlo)->SetValue(c.flag);
@@ -242,7 +243,8 @@ TEST_F(ShowroomScene, CatalogueEntryWithoutButtonIsReportedAndSkipped) {
     SceneObject* holder = World::Current().CreateObject("Holder");
     holder->SetActive(false);
     auto* catalogue = holder->AddBehaviour<UICatalogueHandler>();
-    catalogue->BtnCarList = {{nullptr, ArdenoCarModel::Orla}, {Catalogue().BtnCarList[0].CarButton, ArdenoCarModel::Tamo}};
+    catalogue->BtnCarList = {{nullptr, ArdenoCarModel::Orla},
+                             {Catalogue().BtnCarList[0].CarButton, ArdenoCarModel::Tamo}};
     holder->SetActive(true);
     EXPECT_EQ(Count("error Catalogue entry 0 (Orla) has no button"), 1);
     World::Current().Destroy(holder);

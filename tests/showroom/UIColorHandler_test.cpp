@@ -15,11 +15,10 @@ protected:
     static BodyPaint* Paint(size_t n) {
         SceneObject* o = World::Current().CreateObject("Paint");
         auto* paint = o->AddBehaviour<BodyPaint>();
-        const std::vector<ColorType> offered = {ColorType::ChalkWhite,     ColorType::JetBlackPearl,
-                                                ColorType::SignalRed,      ColorType::GraphiteMetallic,
-                                                ColorType::AbyssBlue,      ColorType::SageGreenPearl,
-                                                ColorType::CloudWhite,     ColorType::WineRedMetallic,
-                                                ColorType::SunflowerYellow};
+        const std::vector<ColorType> offered = {
+            ColorType::ChalkWhite,       ColorType::JetBlackPearl,   ColorType::SignalRed,
+            ColorType::GraphiteMetallic, ColorType::AbyssBlue,       ColorType::SageGreenPearl,
+            ColorType::CloudWhite,       ColorType::WineRedMetallic, ColorType::SunflowerYellow};
         paint->CarColorList.assign(offered.begin(), offered.begin() + static_cast<long>(n));
         return paint;
     }
@@ -33,7 +32,8 @@ TEST_F(ColourPicker, FullHeightWorkedExamples) {
     UIColorHandler& picker = ColorPicker();
     const float title = picker.RectTitle->sizeDelta.y;
     const float spacing = picker.ColorButtonLayout->spacing;
-    const float paddings = static_cast<float>(picker.ColorButtonLayout->padding.top + picker.ColorButtonLayout->padding.bottom);
+    const float paddings =
+        static_cast<float>(picker.ColorButtonLayout->padding.top + picker.ColorButtonLayout->padding.bottom);
     struct Case {
         int colours;  // -1: no car
         int active;
@@ -50,7 +50,8 @@ TEST_F(ColourPicker, FullHeightWorkedExamples) {
         BodyPaint* paint = c.colours < 0 ? nullptr : Paint(static_cast<size_t>(c.colours));
         picker.InitializePainter(paint);
         EXPECT_EQ(picker.TotalActiveButton, c.active);
-        EXPECT_FLOAT_EQ(picker.PanelHeightSize, title + spacing * static_cast<float>(c.active - 1) - 2.0f + paddings + c.buttonHeights);
+        EXPECT_FLOAT_EQ(picker.PanelHeightSize, title + spacing * static_cast<float>(c.active - 1) - 2.0f +
+                                                    paddings + c.buttonHeights);
         for (size_t i = 0; i < picker.carPaintButtonList.size(); ++i) {
             CarPaintButton& button = *picker.carPaintButtonList[i];
             EXPECT_EQ(button.Object().ActiveSelf(), static_cast<int>(i) < c.active);
@@ -61,7 +62,8 @@ TEST_F(ColourPicker, FullHeightWorkedExamples) {
         }
     }
     // Eight buttons of height 100: exactly four heights enter.
-    for (const Ref<CarPaintButton>& b : picker.carPaintButtonList) b->GetBehaviour<RectTransform>()->sizeDelta.y = 100;
+    for (const Ref<CarPaintButton>& b : picker.carPaintButtonList)
+        b->GetBehaviour<RectTransform>()->sizeDelta.y = 100;
     picker.InitializePainter(Paint(8));
     EXPECT_FLOAT_EQ(picker.PanelHeightSize, title + spacing * 7 - 2.0f + paddings + 400.0f);
 }
@@ -84,7 +86,7 @@ TEST_F(ColourPicker, OpensInOnePointTwoSecondsAndClosesInOnePointFour) {
     }
     // 600 units at 500 per second; the per-frame sums of 500/60 may need one frame more to land.
     EXPECT_NEAR(frames * kStep, 1.2f, kStep + 1e-4f);
-    Escape();               // back closes the picker fully
+    Escape();  // back closes the picker fully
     EXPECT_TRUE(picker.IsFullClose);
     frames = 1;
     while (rect.sizeDelta.y > 0.0f && frames < 200) {

@@ -15,7 +15,8 @@ protected:
     static std::vector<std::string> Texts(SceneObject* container) {
         std::vector<std::string> out;
         for (Transform* t : container->GetTransform().Children())
-            if (MiniChildContent* line = t->Object().GetBehaviour<MiniChildContent>()) out.push_back(line->SubText->text);
+            if (MiniChildContent* line = t->Object().GetBehaviour<MiniChildContent>())
+                out.push_back(line->SubText->text);
         return out;
     }
 };
@@ -60,7 +61,10 @@ TEST_F(SpecPanels, ListHoldsOneEntryPerBlockWithItsLines) {
     UISpecification& panel = Specification();
     ASSERT_EQ(panel.PanelContent->GetTransform().ChildCount(), static_cast<int>(spec.MiniSpecForm.size()));
     for (size_t i = 0; i < spec.MiniSpecForm.size(); ++i) {
-        auto* entry = panel.PanelContent->GetTransform().GetChild(static_cast<int>(i))->Object().GetBehaviour<MiniHeadContent>();
+        auto* entry = panel.PanelContent->GetTransform()
+                          .GetChild(static_cast<int>(i))
+                          ->Object()
+                          .GetBehaviour<MiniHeadContent>();
         EXPECT_EQ(entry->headText->text, spec.MiniSpecForm[i].Head);
         EXPECT_EQ(Texts(entry->SubContentContainer.Get()), spec.MiniSpecForm[i].Value);
     }
@@ -183,7 +187,8 @@ TEST_F(SpecPanels, ComparisonRowsPairByHeading) {
     TheCar& first = *Manager().ChoosenCar;
     TheCar& second = *Manager().SecondCar;
     first.specification.MiniSpecForm = {{"Engine", {"1.5 l"}}, {"Brakes", {"Discs"}}, {"ENGINE", {"again"}}};
-    second.specification.MiniSpecForm = {{"engine", {"1.0 l", "turbo"}}, {"Seats", {"5"}}, {"Engine", {"unused"}}};
+    second.specification.MiniSpecForm = {
+        {"engine", {"1.0 l", "turbo"}}, {"Seats", {"5"}}, {"Engine", {"unused"}}};
     Comparison().specInitializing(&first, &second);
     const Transform& rows = Comparison().PanelContent->GetTransform();
     struct Row {

@@ -20,7 +20,8 @@ constexpr double kWallHeight = 9.0;
 constexpr double kTurntableRadius = 3.0;
 constexpr double kTurntableHeight = 0.06;
 
-Part Lathe(const std::string& name, const std::string& material, const std::vector<std::pair<double, double>>& profile) {
+Part Lathe(const std::string& name, const std::string& material,
+           const std::vector<std::pair<double, double>>& profile) {
     Mesh mesh;
     AddLathe(mesh, {0, 0, 0}, {0, 1, 0}, profile, kSegments);
     return {name, {{material, mesh}}};
@@ -44,7 +45,8 @@ Part Softboxes() {
         const double a = kPi * (0.25 + 0.5 * i);
         const Vec3 out{std::sin(a), 0, std::cos(a)};
         const Vec3 side{std::cos(a), 0, -std::sin(a)};
-        AddOrientedBox(mesh, out * (kWallRadius - 0.15) + Vec3{0, 4.5, 0}, side * 1.2, {0, 2.6, 0}, out * 0.05);
+        AddOrientedBox(mesh, out * (kWallRadius - 0.15) + Vec3{0, 4.5, 0}, side * 1.2, {0, 2.6, 0},
+                       out * 0.05);
     }
     return {"Softboxes", {{"Light", mesh}}};
 }
@@ -59,8 +61,9 @@ Model Studio() {
         {"Light", {0.95, 0.97, 1.0}, 1.0, 0.0, 0.5, {0.6, 0.65, 0.7}},
     };
     model.parts.push_back(Lathe("Floor", "StudioFloor", {{kFloorRadius, 0.0}, {0.0, 0.0}}));
-    model.parts.push_back(Lathe("Turntable", "Turntable",
-                                {{kTurntableRadius, 0.0}, {kTurntableRadius, kTurntableHeight}, {0.0, kTurntableHeight}}));
+    model.parts.push_back(
+        Lathe("Turntable", "Turntable",
+              {{kTurntableRadius, 0.0}, {kTurntableRadius, kTurntableHeight}, {0.0, kTurntableHeight}}));
     model.parts.push_back(Lathe("Backdrop", "StudioBackdrop", BackdropProfile()));
     model.parts.push_back(Softboxes());
     return model;

@@ -108,15 +108,16 @@ def label(parent, name, text, size, box, **kw):
     return parent.add(name, [box, txt(text, size, **kw)])
 
 
-def round_button(parent, name, box, glyph, color=CARD, glyph_size=44, on_click=None):
-    """A round button with a text glyph, or with an icon when glyph is a sprite path."""
+def icon(parent, name, sprite, inset=18):
+    return parent.add(name, [stretch((inset, inset, inset, inset)),
+                             {"type": "Image", "sprite": "Sprites/Icons/" + sprite, "fit": "PreserveAspect",
+                              "color": WHITE, "raycastTarget": False}])
+
+
+def round_button(parent, name, box, sprite, color=CARD, inset=20, on_click=None):
     node = parent.add(name, [box, img(color, box["sizeDelta"][1] / 2)])
     node.behaviours.append(button(node, on_click))
-    if glyph.startswith("Sprites/"):
-        side = round(box["sizeDelta"][1] * 0.56)
-        node.add("Icon", [rt(size=(side, side)), {"type": "Image", "sprite": glyph, "raycastTarget": False}])
-    else:
-        label(node, "Glyph", glyph, glyph_size, stretch(), bold=True)
+    icon(node, "Icon", sprite, inset)
     return node
 
 
@@ -172,8 +173,8 @@ def panel_animator(panel, rest_pos, slide):
 
 
 def arrows(panel, box_up, box_down, owner):
-    up = round_button(panel, "ScrollerUp", box_up, "Sprites/Icons/ArrowUp", CARD, 30)
-    down = round_button(panel, "ScrollerDown", box_down, "Sprites/Icons/ArrowDown", CARD, 30)
+    up = round_button(panel, "ScrollerUp", box_up, "ArrowUp", CARD, 14)
+    down = round_button(panel, "ScrollerDown", box_down, "ArrowDown", CARD, 14)
     for node, action in ((up, "ScrollUp"), (down, "ScrollDown")):
         node.behaviours.append({"type": "PointerHoldTrigger", "onPress": [{"target": owner, "method": action}],
                                 "onRelease": [{"target": owner, "method": "ScrollRelease"}]})
@@ -212,9 +213,27 @@ def compare_row_template():
     return root
 
 
+def compact(obj, indent=0):
+    """JSON with one line per behaviour and per object header, children indented below."""
+    pad = "  " * indent
+    inline = lambda v: json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
+    head = {k: v for k, v in obj.items() if k not in ("behaviours", "children")}
+    lines = [pad + "{" + inline(head)[1:-1]]
+    if "behaviours" in obj:
+        lines[-1] += ', "behaviours": ['
+        lines.append(",\n".join(pad + "    " + inline(b) for b in obj["behaviours"]))
+        lines.append(pad + "  ]")
+    if "children" in obj:
+        lines[-1] += ', "children": ['
+        lines.append(",\n".join(compact(c, indent + 2) for c in obj["children"]))
+        lines.append(pad + "  ]")
+    lines[-1] += "}"
+    return "\n".join(lines)
+
+
 def write_template(path, node, comment):
     text = "// " + comment + "\n// Written by tools/studiogen/make_showroom_scene.py.\n" + \
-        json.dumps(serialise(node), indent=1) + "\n"
+        compact(serialise(node)) + "\n"
     with open(path, "w") as f:
         f.write(text)
 
@@ -225,7 +244,7 @@ def write_template(path, node, comment):
 def studio(roots):
     s = Node("Studio")
     roots.append(s)
-    for part, material in (("Floor", "StudioFloor"), ("Backdrop", "StudioBackdrop"), ("Softboxes", "LightFront")):
+    for part, material in (("Floor", "StudioFloor"), ("Backdrop", "StudioBackdrop")):
         s.add(part, [{"type": "MeshRenderer", "model": "models/Studio", "node": part,
                       "sharedMaterials": ["Materials/" + material], "castShadows": False}])
 
@@ -257,7 +276,7 @@ def camera_rig(roots, target, target2):
 
 def top_bar(parent, back_on_click=None):
     bar = parent.add("TopBar", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170))])
-    back = round_button(bar, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "Sprites/Icons/Back", CARD, 64,
+    back = round_button(bar, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "Back", CARD, 24,
                         back_on_click)
     return bar, back
 
@@ -287,7 +306,7 @@ def overlay(canvas, ui_refs):
               color=DARK_TEXT if key == "Color" else MUTED)
         made[key] = b
     label(faded, "FreeViewHint", "Drag the empty space to look around", 26,
-          rt((0.5, 0), pivot=(0.5, 0), pos=(0, 226), size=(900, 40)), color=MUTED)
+          rt((0.5, 0), pivot=(0.5, 0), pos=(0, 226), size=(900, 40)), color=[0.25, 0.26, 0.29, 1])
 
     color_holder = faded.add("ColorPickerHolder", [rt((1, 1), pivot=(1, 1), pos=(-60, -190), size=(520, 0))])
     picker = color_picker(color_holder)
@@ -311,8 +330,7 @@ def color_picker(holder):
     label(title, "Label", "Colours", 36, rt((0, 0), (1, 1), pos=(-30, 0), size=(-120, 0)), bold=True, align="MiddleLeft")
     close = title.add("BtnClose", [rt((1, 0.5), pivot=(1, 0.5), pos=(-16, 0), size=(72, 72)), img(CARD, 36)])
     close.behaviours.append(button(close))
-    icon = close.add("Icon", [stretch((14, 14, 14, 14)), img(CLEAR, 0, raycast=False)])
-    label(icon, "Glyph", "▾", 40, stretch(), bold=True)
+    close_icon = icon(close, "Icon", "Close", 20)
     view, content, bar = scroll_view(panel, "ScrollView", stretch((0, 0, title_h, 0)),
                                      content_layout=vlayout((16, 16, 12, 12), 10, width=True, height=False))
     buttons = []
@@ -323,7 +341,7 @@ def color_picker(holder):
         b.behaviours.append(button(b))
         b.behaviours.append({"type": "CarPaintButton", "ColorText": name, "ColorImage": swatch})
         buttons.append(b)
-    panel.behaviours.append({"type": "UIColorHandler", "_scrollRect": view, "btnClose": close, "CloseImage": icon,
+    panel.behaviours.append({"type": "UIColorHandler", "_scrollRect": view, "btnClose": close, "CloseImage": close_icon,
                              "carPaintButtonList": buttons, "RectTitle": title, "ColorButtonLayout": content,
                              "Speed": 1400})
     return panel
@@ -336,7 +354,7 @@ def specification_panel(faded):
     title = panel.add("Title", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 110))])
     label(title, "Label", "Specification", 40, rt((0, 0), (1, 1), pos=(-30, 0), size=(-140, 0)), bold=True,
           align="MiddleLeft")
-    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "Sprites/Icons/Close", CARD, 36)
+    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "Close", CARD, 22)
     view, content, bar = scroll_view(panel, "ScrollView", stretch((24, 24, 110, 96)),
                                      content_layout=vlayout((0, 0, 0, 0), 16))
     up, down = arrows(panel, rt((0.5, 0), pivot=(0.5, 0), pos=(-60, 16), size=(80, 64)),
@@ -355,7 +373,7 @@ def compare_with_panel(faded):
     title = panel.add("Title", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 110))])
     label(title, "Label", "Compare with", 40, rt((0, 0), (1, 1), pos=(-30, 0), size=(-140, 0)), bold=True,
           align="MiddleLeft")
-    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "Sprites/Icons/Close", CARD, 36)
+    close = round_button(title, "BtnClose", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(80, 80)), "Close", CARD, 22)
     view, content, bar = scroll_view(panel, "ScrollView", stretch((24, 24, 110, 24)),
                                      content_layout=vlayout((0, 0, 0, 0), 12, width=True, height=False))
     for model, name, ctype in CARS:
@@ -383,7 +401,7 @@ def compare_with_panel(faded):
 def catalogue(canvas):
     cat = canvas.add("Catalogue", [stretch(), img([0.055, 0.06, 0.07, 0.94], raycast=True)], active=False)
     top = cat.add("PanelTop", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220))])
-    back = round_button(top, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "Sprites/Icons/Back", CARD, 64)
+    back = round_button(top, "BtnBack", rt((0, 1), pivot=(0, 1), pos=(60, -40), size=(96, 96)), "Back", CARD, 24)
     label(top, "Title", "Choose a car", 64, rt((0, 1), pivot=(0, 1), pos=(190, -30), size=(1200, 80)), bold=True,
           align="UpperLeft")
     label(top, "Hint", "Scan a car's catalogue page in AR to unlock it", 30,
@@ -484,7 +502,7 @@ def main():
         f.write("// The showroom: studio, turntable and orbit camera; the catalogue, the overlay with its colour,\n"
                 "// specification and compare-with panels, and the comparison screen.\n"
                 "// Written by tools/studiogen/make_showroom_scene.py.\n")
-        f.write(json.dumps({"objects": [serialise(r) for r in roots]}, indent=1, ensure_ascii=False) + "\n")
+        f.write('{"objects": [\n' + ",\n".join(compact(serialise(r), 1) for r in roots) + "\n]}\n")
     os.makedirs("content/templates/Showroom", exist_ok=True)
     write_template("content/templates/Showroom/SpecEntry.json", spec_entry_template(),
                    "One entry of the specification panel: a heading over its value lines.")
