@@ -17,9 +17,10 @@ function(ardeno_folder_library folder)
 endfunction()
 
 # ardeno_folder_tests(FOLDER DEPS lib...)
-# One GoogleTest executable per folder of tests/, from its *_test.cpp files.
+# One GoogleTest executable per folder of tests/, from its *_test.cpp files, with an optional
+# environment for its tests.
 function(ardeno_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_support.cpp)
   if(NOT sources)
@@ -31,7 +32,7 @@ function(ardeno_folder_tests folder)
   target_include_directories(tests_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(tests_${folder} PRIVATE
     ARDENO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARDENO_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-  gtest_discover_tests(tests_${folder} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+  gtest_discover_tests(tests_${folder} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # ardeno_link_all(TARGET): links every system library as a whole archive, so that the behaviour
