@@ -133,16 +133,24 @@ void RunJourney(benchmark::State& state, const std::string& script, bool render)
     runtime.SetRenderStep(nullptr);
 }
 
-void BM_ShowroomOneCarEngineOnly(benchmark::State& state) { RunJourney(state, kToShowroom, false); }
-void BM_ShowroomOneCarRendered(benchmark::State& state) { RunJourney(state, kToShowroom, true); }
+void BM_ShowroomOneCarEngineOnly(benchmark::State& state) {
+    RunJourney(state, kToShowroom, false);
+}
+void BM_ShowroomOneCarRendered(benchmark::State& state) {
+    RunJourney(state, kToShowroom, true);
+}
 void BM_ShowroomTwoCarsEngineOnly(benchmark::State& state) {
     RunJourney(state, std::string(kToShowroom) + kToComparison, false);
 }
 void BM_ShowroomTwoCarsRendered(benchmark::State& state) {
     RunJourney(state, std::string(kToShowroom) + kToComparison, true);
 }
-void BM_InteriorEngineOnly(benchmark::State& state) { RunJourney(state, std::string(kToShowroom) + kToInterior, false); }
-void BM_InteriorRendered(benchmark::State& state) { RunJourney(state, std::string(kToShowroom) + kToInterior, true); }
+void BM_InteriorEngineOnly(benchmark::State& state) {
+    RunJourney(state, std::string(kToShowroom) + kToInterior, false);
+}
+void BM_InteriorRendered(benchmark::State& state) {
+    RunJourney(state, std::string(kToShowroom) + kToInterior, true);
+}
 
 BENCHMARK(BM_MainMenuFrameEngineOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainMenuFrameRendered)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,7 @@
 namespace {
 // Lives until the process ends (never destroyed: the engine's own statics may go first at exit).
 ardeno::Runtime* gRuntime = nullptr;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ardeno::Log::SetEchoToStderr(false);

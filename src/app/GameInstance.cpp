@@ -41,7 +41,9 @@ GameInstance* GameInstance::Instance() {
     return instance;
 }
 
-AudioManager* GameInstance::AudioMgr() const { return _audioMgr.Get(); }
+AudioManager* GameInstance::AudioMgr() const {
+    return _audioMgr.Get();
+}
 
 void GameInstance::OnCreate() {
     if (!_instance) {
@@ -54,15 +56,20 @@ void GameInstance::OnCreate() {
     OnInitialize();
 }
 
-void GameInstance::OnInitialize() { CurrentScene = SceneLoader::ActiveScene().name; }
-
-void GameInstance::OnActivated() {
-    sceneLoadedSubscription_ = SceneLoader::Subscribe([self = Ref<GameInstance>(this)](const SceneInfo& scene) {
-        if (GameInstance* g = self.Get()) g->OnLevelFinishedLoading(scene);
-    });
+void GameInstance::OnInitialize() {
+    CurrentScene = SceneLoader::ActiveScene().name;
 }
 
-void GameInstance::OnDeactivated() { SceneLoader::Unsubscribe(sceneLoadedSubscription_); }
+void GameInstance::OnActivated() {
+    sceneLoadedSubscription_ =
+        SceneLoader::Subscribe([self = Ref<GameInstance>(this)](const SceneInfo& scene) {
+            if (GameInstance* g = self.Get()) g->OnLevelFinishedLoading(scene);
+        });
+}
+
+void GameInstance::OnDeactivated() {
+    SceneLoader::Unsubscribe(sceneLoadedSubscription_);
+}
 
 void GameInstance::OnLevelFinishedLoading(const SceneInfo&) {
     const std::string& now = SceneLoader::ActiveScene().name;

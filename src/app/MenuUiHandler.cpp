@@ -84,7 +84,8 @@ void MenuUiHandler::OpenCatalogueScreen() {
     if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
     if (Button* b = BtnCatalogueScreen.Get()) b->Object().SetActive(false);
     if (SceneObject* loading = _catalogueLoadingObj.Get()) loading->SetActive(true);
-    if (::ardeno::GameInstance* game = GameInstance()) game->exteriorCommand = ExteriorSceneStartCommand::OpenCatalogue;
+    if (::ardeno::GameInstance* game = GameInstance())
+        game->exteriorCommand = ExteriorSceneStartCommand::OpenCatalogue;
     SceneLoader::Load("UI_MainExteriorRoom");
 }
 

@@ -17,9 +17,13 @@ GameInstance* UserInterface::GameInstance() {
     return _gameInstance.Get();
 }
 
-void UserInterface::OnCreate() { _gameInstance = GameInstance::Instance(); }
+void UserInterface::OnCreate() {
+    _gameInstance = GameInstance::Instance();
+}
 
-void UserInterface::OnUpdate() { SampleEscape(); }
+void UserInterface::OnUpdate() {
+    SampleEscape();
+}
 
 bool UserInterface::SampleEscape() {
     IsOnEscapeBtn = Input::EscapeDown();

@@ -51,7 +51,9 @@ void BodyParts::Describe(TypeBuilder<BodyParts>& t) {
     t.Field("CA_Toggle", &BodyParts::CA_Toggle);
 }
 
-void BodyParts::OnCreate() { CA_Toggle.assign(CA_BodyMesh.size(), false); }
+void BodyParts::OnCreate() {
+    CA_Toggle.assign(CA_BodyMesh.size(), false);
+}
 
 void BodyParts::OnUpdate() {
     for (size_t i = 0; i < CA_BodyMesh.size() && i < CA_Toggle.size(); ++i)

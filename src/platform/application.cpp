@@ -11,15 +11,21 @@ bool gQuit = false;
 bool gReclaim = false;
 }  // namespace
 
-std::string Application::Version() { return ARDENO_VERSION_STRING; }
+std::string Application::Version() {
+    return ARDENO_VERSION_STRING;
+}
 
 void Application::Quit() {
     if (!gQuit) Trace::Emit("quit");
     gQuit = true;
 }
 
-bool Application::QuitRequested() { return gQuit; }
-void Application::ReclaimUnusedMemory() { gReclaim = true; }
+bool Application::QuitRequested() {
+    return gQuit;
+}
+void Application::ReclaimUnusedMemory() {
+    gReclaim = true;
+}
 
 bool Application::TakeReclaimRequest() {
     const bool r = gReclaim;
@@ -27,6 +33,8 @@ bool Application::TakeReclaimRequest() {
     return r;
 }
 
-void Application::Reset() { gQuit = gReclaim = false; }
+void Application::Reset() {
+    gQuit = gReclaim = false;
+}
 
 }  // namespace ardeno

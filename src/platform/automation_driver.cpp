@@ -42,7 +42,8 @@ TraceRecorder::~TraceRecorder() {
 void TraceRecorder::Record(std::string_view event) {
     events_.emplace_back(event);
     if (out_) {
-        std::fprintf(out_, "f=%ld %.*s\n", runtime_.FrameNumber(), static_cast<int>(event.size()), event.data());
+        std::fprintf(out_, "f=%ld %.*s\n", runtime_.FrameNumber(), static_cast<int>(event.size()),
+                     event.data());
         std::fflush(out_);
     }
 }
@@ -97,7 +98,9 @@ void AutomationDriver::RegisterCommand(const std::string& name, CommandValidator
     ExtraValidatorMap()[name] = std::move(validator);
 }
 
-const std::map<std::string, CommandValidator>& AutomationDriver::ExtraValidators() { return ExtraValidatorMap(); }
+const std::map<std::string, CommandValidator>& AutomationDriver::ExtraValidators() {
+    return ExtraValidatorMap();
+}
 
 namespace {
 std::map<std::string, std::vector<std::string>>& Choices() {
@@ -115,7 +118,8 @@ std::vector<std::string> AutomationDriver::CommandChoices(const std::string& nam
     return it == Choices().end() ? std::vector<std::string>{} : it->second;
 }
 
-std::optional<std::string> AutomationDriver::RunCommand(const std::vector<std::string>& words, Context& context) {
+std::optional<std::string> AutomationDriver::RunCommand(const std::vector<std::string>& words,
+                                                        Context& context) {
     auto it = Extras().find(words.at(0));
     if (it == Extras().end()) return "no command \"" + words[0] + "\"";
     if (auto problem = it->second.validator(words)) return *problem;
@@ -128,7 +132,9 @@ std::optional<std::string> AutomationDriver::RunCommand(const std::vector<std::s
 AutomationDriver::AutomationDriver(Runtime& runtime, float step, TraceRecorder& trace)
     : runtime_(runtime), step_(step), trace_(trace) {}
 
-void AutomationDriver::RunFrame() { runtime_.RunFrame(step_); }
+void AutomationDriver::RunFrame() {
+    runtime_.RunFrame(step_);
+}
 
 int AutomationDriver::Run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
@@ -151,7 +157,8 @@ void AutomationDriver::FeedTouches(std::vector<Touch> touches) {
 
 std::optional<std::string> AutomationDriver::Tap(const std::string& selector) {
     SelectorResult r = ResolveSelector(selector, true);
-    if (r.kind != SelectorResult::Kind::Object) return "tap " + selector + ": " + (r.problem.empty() ? "not an object" : r.problem);
+    if (r.kind != SelectorResult::Kind::Object)
+        return "tap " + selector + ": " + (r.problem.empty() ? "not an object" : r.problem);
     SceneObject& object = *r.object;
     if (!object.ActiveInHierarchy()) return "tap " + selector + ": not active";
     Vector2 point;
@@ -166,7 +173,8 @@ std::optional<std::string> AutomationDriver::Tap(const std::string& selector) {
         auto* collider = object.GetBehaviour<BoxCollider>();
         Camera* camera = Camera::Main();
         if (!collider || !camera) return "tap " + selector + ": has no screen rectangle or collider";
-        const Vector3 s = camera->WorldToScreenPoint(collider->GetTransform().TransformPoint(collider->center));
+        const Vector3 s =
+            camera->WorldToScreenPoint(collider->GetTransform().TransformPoint(collider->center));
         if (s.z <= 0) return "tap " + selector + ": behind the camera";
         point = {s.x, s.y};
     }
@@ -240,14 +248,16 @@ std::optional<std::string> AutomationDriver::Execute(const ScriptCommand& comman
             InputFeed::SetGyro(true, {ToFloat(w[1]), ToFloat(w[2]), ToFloat(w[3]), ToFloat(w[4])});
     } else if (c == "set") {
         SelectorResult r = ResolveSelector(w[1], false);
-        if (r.kind != SelectorResult::Kind::Value) return "set " + w[1] + ": " + (r.problem.empty() ? "not a field" : r.problem);
+        if (r.kind != SelectorResult::Kind::Value)
+            return "set " + w[1] + ": " + (r.problem.empty() ? "not a field" : r.problem);
         if (!r.SetFromText(w[2])) return "set " + w[1] + ": cannot read \"" + w[2] + "\" as its value";
     } else if (c == "expect") {
         *isExpect = true;
         return Expect(w);
     } else if (c == "dump") {
         SelectorResult r = ResolveSelector(w[1], true);
-        if (r.kind != SelectorResult::Kind::Object || !r.behaviour) return "dump " + w[1] + ": not a behaviour";
+        if (r.kind != SelectorResult::Kind::Object || !r.behaviour)
+            return "dump " + w[1] + ": not a behaviour";
         const TypeInfo& type = r.behaviour->GetType();
         void* fields = type.fromBehaviour(r.behaviour);
         for (const FieldInfo& f : type.fields)
@@ -284,15 +294,18 @@ std::optional<std::string> AutomationDriver::Expect(const std::vector<std::strin
         std::string problem;
         const auto matches = MatchBehaviours(w[2], &problem);
         if (!problem.empty()) return what + " (" + problem + ")";
-        if (std::to_string(matches.size()) != w[3]) return what + " (found " + std::to_string(matches.size()) + ")";
+        if (std::to_string(matches.size()) != w[3])
+            return what + " (found " + std::to_string(matches.size()) + ")";
     } else if (w.size() == 3) {
         SelectorResult r = ResolveSelector(w[1], true);
         const std::string& state = w[2];
         if (state == "active" || state == "inactive") {
             const bool active = r.kind == SelectorResult::Kind::Object && r.object->ActiveInHierarchy();
-            if (active != (state == "active")) return what + (r.problem.empty() ? "" : " (" + r.problem + ")");
+            if (active != (state == "active"))
+                return what + (r.problem.empty() ? "" : " (" + r.problem + ")");
         } else {
-            Button* button = r.kind == SelectorResult::Kind::Object ? r.object->GetBehaviour<Button>() : nullptr;
+            Button* button =
+                r.kind == SelectorResult::Kind::Object ? r.object->GetBehaviour<Button>() : nullptr;
             if (!button) return what + " (no button" + (r.problem.empty() ? "" : ": " + r.problem) + ")";
             if (button->interactable != (state == "interactable")) return what;
         }

@@ -44,7 +44,8 @@ public:
     struct Context {
         std::function<void()> runFrame;
     };
-    using Runner = std::function<std::optional<std::string>(const std::vector<std::string>& words, Context& context)>;
+    using Runner =
+        std::function<std::optional<std::string>(const std::vector<std::string>& words, Context& context)>;
     static void RegisterCommand(const std::string& name, CommandValidator validator, Runner runner);
     static const std::map<std::string, CommandValidator>& ExtraValidators();
     // The values a module's command takes as its last word (the AR targets' names for "ar"),

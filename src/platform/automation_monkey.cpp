@@ -34,7 +34,8 @@ std::vector<Vector2> ClickableButtonCentres() {
     return centres;
 }
 
-std::optional<std::string> RunMonkey(const std::vector<std::string>& words, AutomationDriver::Context& context) {
+std::optional<std::string> RunMonkey(const std::vector<std::string>& words,
+                                     AutomationDriver::Context& context) {
     int64_t frames = 0, seed = 0;
     ParseIntText(words[1], &frames);
     ParseIntText(words[2], &seed);
@@ -53,16 +54,19 @@ std::optional<std::string> RunMonkey(const std::vector<std::string>& words, Auto
         } else if (chance(2)) {
             InputFeed::PressEscape();
         } else if (chance(3)) {
-            const Vector2 p{static_cast<float>(random() % Screen::Width()), static_cast<float>(random() % Screen::Height())};
+            const Vector2 p{static_cast<float>(random() % Screen::Width()),
+                            static_cast<float>(random() % Screen::Height())};
             InputFeed::SetTouches({Touch{0, p, {}, TouchPhase::Began}});
             context.runFrame();
-            const Vector2 d{static_cast<float>(static_cast<int>(random() % 81) - 40), static_cast<float>(static_cast<int>(random() % 81) - 40)};
+            const Vector2 d{static_cast<float>(static_cast<int>(random() % 81) - 40),
+                            static_cast<float>(static_cast<int>(random() % 81) - 40)};
             InputFeed::SetTouches({Touch{0, p + d, d, TouchPhase::Moved}});
             context.runFrame();
             InputFeed::SetTouches({});
         } else if (chance(3) && !models.empty()) {
             const std::string& model = models[random() % models.size()];
-            if (auto failure = AutomationDriver::RunCommand({"ar", chance(60) ? "found" : "lost", model}, context))
+            if (auto failure =
+                    AutomationDriver::RunCommand({"ar", chance(60) ? "found" : "lost", model}, context))
                 return "monkey: " + *failure;
             continue;  // the ar command ran its frame
         }

@@ -75,11 +75,13 @@ std::optional<std::string> CheckBuiltin(const std::vector<std::string>& w) {
     } else if (c == "touches") {
         if ((n - 1) % 4 != 0 || !numbers(1, n - 1)) return "usage: touches X Y DX DY [X Y DX DY ...]";
     } else if (c == "drag") {
-        if (n != 6 || !numbers(1, 4) || !IsCount(w[5]) || w[5] == "0") return "usage: drag X Y DX DY N (N >= 1)";
+        if (n != 6 || !numbers(1, 4) || !IsCount(w[5]) || w[5] == "0")
+            return "usage: drag X Y DX DY N (N >= 1)";
     } else if (c == "key") {
         if (n != 2 || w[1] != "escape") return "usage: key escape";
     } else if (c == "gyro") {
-        if (!((n == 2 && w[1] == "none") || (n == 5 && numbers(1, 4)))) return "usage: gyro none | gyro X Y Z W";
+        if (!((n == 2 && w[1] == "none") || (n == 5 && numbers(1, 4))))
+            return "usage: gyro none | gyro X Y Z W";
     } else if (c == "set") {
         if (n != 3) return "usage: set SELECTOR VALUE";
     } else if (c == "expect") {
@@ -133,7 +135,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text,
         }
         if (!words->empty()) {
             auto it = extra.find((*words)[0]);
-            const std::optional<std::string> problem = it != extra.end() ? it->second(*words) : CheckBuiltin(*words);
+            const std::optional<std::string> problem =
+                it != extra.end() ? it->second(*words) : CheckBuiltin(*words);
             if (problem) {
                 if (error) *error = {lineNumber, *problem};
                 return std::nullopt;

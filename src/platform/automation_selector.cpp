@@ -107,9 +107,11 @@ SelectorResult Member(const SelectorResult& at, const std::string& name) {
             if (!target) return Missing("reference is none");
             return Member(OfObject(target), name);
         }
-        if (at.type->kind == FieldKind::Record || (at.type->kind == FieldKind::AssetRef && at.type->assetAddress)) {
+        if (at.type->kind == FieldKind::Record ||
+            (at.type->kind == FieldKind::AssetRef && at.type->assetAddress)) {
             const TypeInfo* record = at.type->recordType();
-            void* address = at.type->kind == FieldKind::Record ? at.address : at.type->assetAddress(at.address);
+            void* address =
+                at.type->kind == FieldKind::Record ? at.address : at.type->assetAddress(at.address);
             if (!address) return Missing("the resource is none");
             if (const FieldInfo* f = record->FindField(name)) return OfValue(f->type, f->address(address));
             return Missing("no field \"" + name + "\" in " + record->name);
@@ -175,7 +177,8 @@ SelectorResult ResolveSelector(std::string_view selector, bool followFinalRefere
                 first = b;
                 break;
             }
-        if (!first) return Missing("no live " + std::string(selector.substr(0, selector.size() - rest.size())));
+        if (!first)
+            return Missing("no live " + std::string(selector.substr(0, selector.size() - rest.size())));
         at = OfObject(first);
     }
     while (!rest.empty() && at.kind != SelectorResult::Kind::Missing) {
@@ -188,7 +191,8 @@ SelectorResult ResolveSelector(std::string_view selector, bool followFinalRefere
         } else if (rest[0] == '[') {
             const size_t close = rest.find(']');
             int64_t index;
-            if (close == std::string_view::npos || !ParseIntText(rest.substr(1, close - 1), &index) || index < 0)
+            if (close == std::string_view::npos || !ParseIntText(rest.substr(1, close - 1), &index) ||
+                index < 0)
                 return Missing("bad index in selector");
             rest = rest.substr(close + 1);
             at = Element(at, static_cast<size_t>(index));

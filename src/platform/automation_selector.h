@@ -16,14 +16,14 @@ struct TypeInfo;
 
 struct SelectorResult {
     enum class Kind { Missing, Object, Value } kind = Kind::Missing;
-    SceneObject* object = nullptr;        // Object: the scene object (also set for a behaviour)
-    Behaviour* behaviour = nullptr;       // Object: the behaviour the selector ended on, if any
-    const ValueType* type = nullptr;      // Value: its type and address
+    SceneObject* object = nullptr;    // Object: the scene object (also set for a behaviour)
+    Behaviour* behaviour = nullptr;   // Object: the behaviour the selector ended on, if any
+    const ValueType* type = nullptr;  // Value: its type and address
     void* address = nullptr;
     const ValueType* listType = nullptr;  // Value: an element of a list of booleans (no address)
     void* list = nullptr;
     size_t index = 0;
-    std::string problem;                  // Missing: why
+    std::string problem;  // Missing: why
 
     std::string ValueText() const;
     bool SetFromText(std::string_view text) const;

@@ -35,7 +35,9 @@ std::vector<Camera*> Camera::AllCameras() {
     return all;
 }
 
-float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+float Camera::Aspect() const {
+    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
 
 Matrix4x4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
@@ -100,7 +102,8 @@ std::vector<Vector3> BoxCollider::WorldCorners() const {
     std::vector<Vector3> corners;
     const Transform& t = GetTransform();
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local{center.x + size.x * ((i & 1) ? 0.5f : -0.5f), center.y + size.y * ((i & 2) ? 0.5f : -0.5f),
+        const Vector3 local{center.x + size.x * ((i & 1) ? 0.5f : -0.5f),
+                            center.y + size.y * ((i & 2) ? 0.5f : -0.5f),
                             center.z + size.z * ((i & 4) ? 0.5f : -0.5f)};
         corners.push_back(t.TransformPoint(local));
     }

@@ -65,4 +65,5 @@ BoxCollider* RaycastColliders(const Ray& ray, float* distance = nullptr);
 
 ARDENO_ENUM_NAMES(ardeno::CameraClear, {ardeno::CameraClear::Skybox, "Skybox"},
                   {ardeno::CameraClear::SolidColor, "SolidColor"},
-                  {ardeno::CameraClear::CameraImage, "CameraImage"}, {ardeno::CameraClear::Nothing, "Nothing"});
+                  {ardeno::CameraClear::CameraImage, "CameraImage"},
+                  {ardeno::CameraClear::Nothing, "Nothing"});

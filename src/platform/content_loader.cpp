@@ -19,7 +19,8 @@ constexpr size_t kMaxReportedErrors = 20;
 
 class FileBuilder final : public JsonReadContext {
 public:
-    FileBuilder(std::string shown, std::vector<ContentError>& errors) : shown_(std::move(shown)), errors_(errors) {}
+    FileBuilder(std::string shown, std::vector<ContentError>& errors)
+        : shown_(std::move(shown)), errors_(errors) {}
 
     void Error(int line, std::string message) override {
         if (errors_.size() < kMaxReportedErrors) errors_.push_back({shown_, line, std::move(message)});
@@ -243,8 +244,9 @@ std::string ContentLoader::ShownName(const std::filesystem::path& file) {
     return ec || relative.empty() ? file.string() : relative.string();
 }
 
-std::optional<std::vector<SceneObject*>> ContentLoader::BuildText(std::string_view text, const std::string& shownName,
-                                                                  FileKind kind, std::vector<ContentError>* errors) {
+std::optional<std::vector<SceneObject*>> ContentLoader::BuildText(std::string_view text,
+                                                                  const std::string& shownName, FileKind kind,
+                                                                  std::vector<ContentError>* errors) {
     std::vector<ContentError> local;
     std::vector<ContentError>& out = errors ? *errors : local;
     const size_t before = out.size();
@@ -261,7 +263,8 @@ std::optional<std::vector<SceneObject*>> ContentLoader::BuildText(std::string_vi
             builder.Error(doc.line, "a scene file is {\"objects\": [...]}");
         } else {
             for (const auto& [key, value] : doc.members)
-                if (key != "objects") builder.Error(value.line, "unknown key \"" + key + "\" in a scene file");
+                if (key != "objects")
+                    builder.Error(value.line, "unknown key \"" + key + "\" in a scene file");
             for (const JsonValue& o : objects->items) builder.BuildObject(o, nullptr);
         }
     } else {
@@ -275,7 +278,8 @@ std::optional<std::vector<SceneObject*>> ContentLoader::BuildText(std::string_vi
     return std::move(builder.Roots());
 }
 
-std::optional<std::vector<SceneObject*>> ContentLoader::BuildFile(const std::filesystem::path& file, FileKind kind,
+std::optional<std::vector<SceneObject*>> ContentLoader::BuildFile(const std::filesystem::path& file,
+                                                                  FileKind kind,
                                                                   std::vector<ContentError>* errors) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

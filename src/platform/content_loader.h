@@ -29,10 +29,12 @@ public:
 
     // Builds the objects of a file into the template space (no step runs). On failure nothing
     // remains built and *errors holds every fault found (at least one).
-    static std::optional<std::vector<SceneObject*>> BuildFile(const std::filesystem::path& file, FileKind kind,
+    static std::optional<std::vector<SceneObject*>> BuildFile(const std::filesystem::path& file,
+                                                              FileKind kind,
                                                               std::vector<ContentError>* errors);
-    static std::optional<std::vector<SceneObject*>> BuildText(std::string_view text, const std::string& shownName,
-                                                              FileKind kind, std::vector<ContentError>* errors);
+    static std::optional<std::vector<SceneObject*>> BuildText(std::string_view text,
+                                                              const std::string& shownName, FileKind kind,
+                                                              std::vector<ContentError>* errors);
     // The name under which a file is shown in messages ("content/scenes/AR.json").
     static std::string ShownName(const std::filesystem::path& file);
 };

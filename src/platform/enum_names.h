@@ -14,7 +14,9 @@ template <typename E>
 struct EnumNames;  // specialise: static constexpr std::array<std::pair<E, std::string_view>, N> entries
 
 template <typename E>
-concept NamedEnum = requires { EnumNames<E>::entries; };
+concept NamedEnum = requires {
+    EnumNames<E>::entries;
+};
 
 template <NamedEnum E>
 constexpr std::string_view EnumName(E value) {
@@ -33,9 +35,9 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
 }  // namespace ardeno
 
 // Use at namespace scope outside any namespace: ARDENO_ENUM_NAMES(ardeno::Color, {..., "Red"}, ...)
-#define ARDENO_ENUM_NAMES(EnumType, ...)                                                   \
-    template <>                                                                            \
-    struct ardeno::EnumNames<EnumType> {                                                   \
-        static constexpr std::pair<EnumType, std::string_view> list[] = {__VA_ARGS__};     \
-        static constexpr auto entries = std::to_array(list);                               \
+#define ARDENO_ENUM_NAMES(EnumType, ...)                                               \
+    template <>                                                                        \
+    struct ardeno::EnumNames<EnumType> {                                               \
+        static constexpr std::pair<EnumType, std::string_view> list[] = {__VA_ARGS__}; \
+        static constexpr auto entries = std::to_array(list);                           \
     }

@@ -31,6 +31,8 @@ void FramePasses::AdvanceAll(float deltaTime, float unscaledDeltaTime) {
     m.erase(std::remove(m.begin(), m.end(), nullptr), m.end());
 }
 
-void FramePasses::Reset() { Members().clear(); }
+void FramePasses::Reset() {
+    Members().clear();
+}
 
 }  // namespace ardeno

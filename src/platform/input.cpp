@@ -22,23 +22,47 @@ InputState gInput;
 
 }  // namespace
 
-bool Input::EscapeDown() { return gInput.escapeDown; }
-bool Input::PointerDown() { return gInput.pointerDown; }
-bool Input::PointerHeld() { return gInput.pointerHeld; }
-bool Input::PointerUp() { return gInput.pointerUp; }
-Vector2 Input::PointerPosition() { return gInput.pointer; }
-int Input::TouchCount() { return static_cast<int>(gInput.touches.size()); }
+bool Input::EscapeDown() {
+    return gInput.escapeDown;
+}
+bool Input::PointerDown() {
+    return gInput.pointerDown;
+}
+bool Input::PointerHeld() {
+    return gInput.pointerHeld;
+}
+bool Input::PointerUp() {
+    return gInput.pointerUp;
+}
+Vector2 Input::PointerPosition() {
+    return gInput.pointer;
+}
+int Input::TouchCount() {
+    return static_cast<int>(gInput.touches.size());
+}
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= TouchCount()) return {};
     return gInput.touches[index];
 }
-bool Input::GyroSupported() { return gInput.gyroSupported; }
-bool Input::GyroEnabled() { return gInput.gyroEnabled; }
-void Input::SetGyroEnabled(bool enabled) { gInput.gyroEnabled = enabled && gInput.gyroSupported; }
-Quaternion Input::GyroAttitude() { return gInput.gyroEnabled ? gInput.gyroAttitude : Quaternion::Identity(); }
+bool Input::GyroSupported() {
+    return gInput.gyroSupported;
+}
+bool Input::GyroEnabled() {
+    return gInput.gyroEnabled;
+}
+void Input::SetGyroEnabled(bool enabled) {
+    gInput.gyroEnabled = enabled && gInput.gyroSupported;
+}
+Quaternion Input::GyroAttitude() {
+    return gInput.gyroEnabled ? gInput.gyroAttitude : Quaternion::Identity();
+}
 
-void InputFeed::SetTouches(std::vector<Touch> touches) { gInput.fedTouches = std::move(touches); }
-void InputFeed::PressEscape() { gInput.fedEscape = true; }
+void InputFeed::SetTouches(std::vector<Touch> touches) {
+    gInput.fedTouches = std::move(touches);
+}
+void InputFeed::PressEscape() {
+    gInput.fedEscape = true;
+}
 void InputFeed::SetGyro(bool supported, Quaternion attitude) {
     gInput.gyroSupported = supported;
     gInput.gyroAttitude = attitude;
@@ -62,6 +86,8 @@ void InputFeed::BeginFrame() {
     }
 }
 
-void InputFeed::Reset() { gInput = InputState{}; }
+void InputFeed::Reset() {
+    gInput = InputState{};
+}
 
 }  // namespace ardeno

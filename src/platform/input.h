@@ -22,10 +22,10 @@ struct Touch {
 
 class Input {
 public:
-    static bool EscapeDown();       // the escape key went down this frame
-    static bool PointerDown();      // the primary pointer went down this frame
-    static bool PointerHeld();      // the primary pointer is down
-    static bool PointerUp();        // the primary pointer went up this frame
+    static bool EscapeDown();   // the escape key went down this frame
+    static bool PointerDown();  // the primary pointer went down this frame
+    static bool PointerHeld();  // the primary pointer is down
+    static bool PointerUp();    // the primary pointer went up this frame
     static Vector2 PointerPosition();
     static int TouchCount();
     static Touch GetTouch(int index);  // index 0..TouchCount()-1; a default touch otherwise

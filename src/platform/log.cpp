@@ -47,8 +47,12 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 int Log::AddSink(Sink sink) {
     LogState& state = State();
@@ -63,14 +67,18 @@ void Log::RemoveSink(int id) {
                 sinks.end());
 }
 
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
 ScopedLogCapture::ScopedLogCapture()
     : sinkId_(Log::AddSink([this](LogLevel level, std::string_view text) {
           lines_.push_back({level, std::string(text)});
       })) {}
 
-ScopedLogCapture::~ScopedLogCapture() { Log::RemoveSink(sinkId_); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(sinkId_);
+}
 
 bool ScopedLogCapture::Contains(LogLevel level, std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {

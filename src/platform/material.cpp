@@ -59,7 +59,8 @@ bool ReadColor(const JsonValue& v, Color* out) {
 }
 
 // content/<path>.json: {"shader": "Name", "colors": {"_Prop": [r, g, b, a]}, "floats": {"_Prop": x}}
-std::shared_ptr<void> ReadMaterial(const std::filesystem::path& file, std::string_view path, std::string* error) {
+std::shared_ptr<void> ReadMaterial(const std::filesystem::path& file, std::string_view path,
+                                   std::string* error) {
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string shown = ContentLoader::ShownName(file);
@@ -98,7 +99,8 @@ std::shared_ptr<void> ReadMaterial(const std::filesystem::path& file, std::strin
     return material;
 }
 
-std::shared_ptr<void> ReadModel(const std::filesystem::path& file, std::string_view path, std::string* error) {
+std::shared_ptr<void> ReadModel(const std::filesystem::path& file, std::string_view path,
+                                std::string* error) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ReadGlb(bytes, std::string(path), error);
@@ -119,7 +121,9 @@ const Shader* Shader::Find(std::string_view name) {
     return nullptr;
 }
 
-void Shader::ReloadCatalogue() { gCatalogueRead = false; }
+void Shader::ReloadCatalogue() {
+    gCatalogueRead = false;
+}
 
 Color Material::GetColor(std::string_view property) const {
     auto it = colors_.find(std::string(property));

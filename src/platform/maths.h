@@ -67,8 +67,12 @@ struct Vector3 {
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Quaternion {
     float x = 0.0f;

@@ -8,7 +8,8 @@ void Bounds::Add(Vector3 p) {
     max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
 }
 
-Model::Model(std::string name, std::vector<ModelNode> nodes) : name_(std::move(name)), nodes_(std::move(nodes)) {}
+Model::Model(std::string name, std::vector<ModelNode> nodes)
+    : name_(std::move(name)), nodes_(std::move(nodes)) {}
 
 const ModelNode* Model::FindNode(std::string_view name) const {
     for (const ModelNode& n : nodes_)
@@ -19,8 +20,8 @@ const ModelNode* Model::FindNode(std::string_view name) const {
 Matrix4x4 Model::NodeToModel(int nodeIndex) const {
     Matrix4x4 m;
     // Parents are bounded by the node count, so a malformed cycle cannot loop forever.
-    for (size_t guard = 0; nodeIndex >= 0 && nodeIndex < static_cast<int>(nodes_.size()) && guard <= nodes_.size();
-         ++guard) {
+    for (size_t guard = 0;
+         nodeIndex >= 0 && nodeIndex < static_cast<int>(nodes_.size()) && guard <= nodes_.size(); ++guard) {
         const ModelNode& n = nodes_[nodeIndex];
         m = Matrix4x4::TRS(n.translation, n.rotation, n.scale) * m;
         nodeIndex = n.parent;

@@ -63,6 +63,7 @@ private:
 
 // Reads a glTF binary (.glb); nothing with the reason in *error on failure. Registered as the
 // reader of Model assets.
-std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name, std::string* error);
+std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
+                               std::string* error);
 
 }  // namespace ardeno

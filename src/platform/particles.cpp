@@ -22,7 +22,8 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
 void ParticleEmitter::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         ++emitted_;
-        if (static_cast<int>(particles_.size()) >= std::max(1, maxParticles)) particles_.erase(particles_.begin());
+        if (static_cast<int>(particles_.size()) >= std::max(1, maxParticles))
+            particles_.erase(particles_.begin());
         // Dots fan out evenly around the emitter; a ring stays where it was born and grows.
         const float angle = static_cast<float>(emitted_ % 12) * (2.0f * kPi / 12.0f);
         Particle p;

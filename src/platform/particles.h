@@ -53,4 +53,5 @@ private:
 
 }  // namespace ardeno
 
-ARDENO_ENUM_NAMES(ardeno::ParticleShape, {ardeno::ParticleShape::Ring, "Ring"}, {ardeno::ParticleShape::Dot, "Dot"});
+ARDENO_ENUM_NAMES(ardeno::ParticleShape, {ardeno::ParticleShape::Ring, "Ring"},
+                  {ardeno::ParticleShape::Dot, "Dot"});

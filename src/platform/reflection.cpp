@@ -36,7 +36,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& Registry() {
 }
 }  // namespace
 
-void TypeRegistry::Register(const TypeInfo& type) { Registry()[type.name] = &type; }
+void TypeRegistry::Register(const TypeInfo& type) {
+    Registry()[type.name] = &type;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto it = Registry().find(name);
@@ -97,7 +99,8 @@ SceneObject* FindInChildren(SceneObject& object, std::string_view rest) {
     if (rest.empty()) return &object;
     const size_t slash = rest.find('/');
     const std::string_view name = rest.substr(0, slash);
-    const std::string_view tail = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    const std::string_view tail =
+        slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     for (Transform* child : object.GetTransform().Children())
         if (!child->Object().IsDestroyed() && child->Object().Name() == name)
             if (SceneObject* found = FindInChildren(child->Object(), tail)) return found;
@@ -119,7 +122,8 @@ EngineObject* FindObjectByPathText(std::string_view path, const TypeInfo* target
     path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (SceneObject* root : world->Roots())
         if (root->Name() == rootName)
             if (SceneObject* found = FindInChildren(*root, rest))
@@ -206,7 +210,9 @@ void RecordToText(const TypeInfo& type, const void* record, std::string& out) {
     out += "}";
 }
 
-std::string RefToText(ObjectHandle handle) { return ObjectPathOf(ResolveHandle(handle)); }
+std::string RefToText(ObjectHandle handle) {
+    return ObjectPathOf(ResolveHandle(handle));
+}
 
 bool RefFromText(std::string_view text, const TypeInfo* target, ObjectHandle* out) {
     if (text == "none") {

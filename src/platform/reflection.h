@@ -87,8 +87,8 @@ struct ValueType {
     ObjectHandle (*getHandle)(const void* value) = nullptr;
     void (*setHandle)(void* value, ObjectHandle handle) = nullptr;
     const TypeInfo* (*refTargetType)() = nullptr;
-    ListOps list;                                 // List
-    const TypeInfo* (*recordType)() = nullptr;    // Record, and AssetRef of a record
+    ListOps list;                                        // List
+    const TypeInfo* (*recordType)() = nullptr;           // Record, and AssetRef of a record
     void* (*assetAddress)(const void* value) = nullptr;  // AssetRef of a record: the asset, or null
 };
 
@@ -110,7 +110,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Behaviour>()> create;  // behaviours that content may create
     // Converts a Behaviour* of this type to the pointer that FieldInfo::address expects.
     std::function<void*(Behaviour*)> fromBehaviour;
-    std::function<void*()> createRecord;                     // records: a new default value
+    std::function<void*()> createRecord;  // records: a new default value
     std::function<void(void*)> destroyRecord;
     std::vector<FieldInfo> fields;  // base fields first, in declaration order
     std::vector<ActionInfo> actions;
@@ -142,14 +142,16 @@ public:
     template <typename V, typename Owner>
     void Field(std::string name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>, "field of an unrelated class");
-        info_.fields.push_back({std::move(name), &ValueTypeOf<V>(),
-                                [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); }});
+        info_.fields.push_back({std::move(name), &ValueTypeOf<V>(), [member](void* object) -> void* {
+                                    return &(static_cast<T*>(object)->*member);
+                                }});
     }
 
     template <typename Owner>
     void Action(std::string name, void (Owner::*method)()) {
         static_assert(std::is_base_of_v<Owner, T>, "action of an unrelated class");
-        info_.actions.push_back({std::move(name), [method](void* object) { (static_cast<T*>(object)->*method)(); }});
+        info_.actions.push_back(
+            {std::move(name), [method](void* object) { (static_cast<T*>(object)->*method)(); }});
     }
 
 private:
@@ -159,7 +161,9 @@ private:
 namespace reflection_detail {
 
 template <typename T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Described = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 template <typename T>
 TypeInfo* BuildRecordType(const char* name) {
@@ -175,12 +179,11 @@ TypeInfo* BuildRecordType(const char* name) {
 }  // namespace reflection_detail
 
 // Declares the TypeInfo of a record (plain value struct with a static Describe).
-#define ARDENO_RECORD(Class)                                                  \
-public:                                                                       \
-    static const ::ardeno::TypeInfo& StaticType() {                           \
-        static const ::ardeno::TypeInfo* info =                               \
-            ::ardeno::reflection_detail::BuildRecordType<Class>(#Class);      \
-        return *info;                                                         \
+#define ARDENO_RECORD(Class)                                                                                 \
+public:                                                                                                      \
+    static const ::ardeno::TypeInfo& StaticType() {                                                          \
+        static const ::ardeno::TypeInfo* info = ::ardeno::reflection_detail::BuildRecordType<Class>(#Class); \
+        return *info;                                                                                        \
     }
 
 // Text form of values: numbers in the shortest form that reads back to the same float, booleans

@@ -46,15 +46,15 @@ struct ValueTraits<bool> {
         return false;
     }
     static bool FromJson(bool& v, const JsonValue& j, JsonReadContext& ctx) {
-        if (!j.IsBool()) return ctx.Error(j.line, "expected a boolean, found " + std::string(j.KindName())), false;
+        if (!j.IsBool())
+            return ctx.Error(j.line, "expected a boolean, found " + std::string(j.KindName())), false;
         v = j.boolean;
         return true;
     }
 };
 
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct ValueTraits<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T> {
     static constexpr FieldKind kind = FieldKind::Int;
     static std::string Name() { return "integer"; }
     static void ToText(const T& v, std::string& out) { out += std::to_string(v); }
@@ -96,7 +96,8 @@ struct ValueTraits<std::string> {
     static void ToText(const std::string& v, std::string& out) { out += v; }
     static bool FromText(std::string& v, std::string_view t) { return v = std::string(t), true; }
     static bool FromJson(std::string& v, const JsonValue& j, JsonReadContext& ctx) {
-        if (!j.IsString()) return ctx.Error(j.line, "expected a string, found " + std::string(j.KindName())), false;
+        if (!j.IsString())
+            return ctx.Error(j.line, "expected a string, found " + std::string(j.KindName())), false;
         v = j.text;
         return true;
     }
@@ -118,7 +119,8 @@ struct ValueTraits<E> {
         return false;
     }
     static bool FromJson(E& v, const JsonValue& j, JsonReadContext& ctx) {
-        if (!j.IsString()) return ctx.Error(j.line, "expected a name, found " + std::string(j.KindName())), false;
+        if (!j.IsString())
+            return ctx.Error(j.line, "expected a name, found " + std::string(j.KindName())), false;
         if (auto e = EnumFromName<E>(j.text)) return v = *e, true;
         ctx.Error(j.line, "unknown name \"" + j.text + "\"");
         return false;
@@ -140,7 +142,8 @@ struct ValueTraits<std::optional<std::string>> {
     }
     static bool FromJson(std::optional<std::string>& v, const JsonValue& j, JsonReadContext& ctx) {
         if (j.IsNull()) return v.reset(), true;
-        if (!j.IsString()) return ctx.Error(j.line, "expected a string or null, found " + std::string(j.KindName())), false;
+        if (!j.IsString())
+            return ctx.Error(j.line, "expected a string or null, found " + std::string(j.KindName())), false;
         v = j.text;
         return true;
     }
@@ -150,8 +153,12 @@ template <typename T, int N, FieldKind K>
 struct FloatTupleTraits {
     static constexpr FieldKind kind = K;
     static std::string Name() { return "list of " + std::to_string(N) + " numbers"; }
-    static void ToText(const T& v, std::string& out) { AppendVector(out, reinterpret_cast<const float*>(&v), N); }
-    static bool FromText(T& v, std::string_view t) { return ParseVectorText(t, reinterpret_cast<float*>(&v), N); }
+    static void ToText(const T& v, std::string& out) {
+        AppendVector(out, reinterpret_cast<const float*>(&v), N);
+    }
+    static bool FromText(T& v, std::string_view t) {
+        return ParseVectorText(t, reinterpret_cast<float*>(&v), N);
+    }
     static bool FromJson(T& v, const JsonValue& j, JsonReadContext& ctx) {
         return ReadJsonFloats(j, ctx, reinterpret_cast<float*>(&v), N, nullptr);
     }
@@ -208,7 +215,8 @@ struct ValueTraits<Color32> {
         float f[4];
         if (!ReadJsonFloats(j, ctx, f, 4, nullptr)) return false;
         for (float x : f)
-            if (x < 0 || x > 255 || x != static_cast<int>(x)) return ctx.Error(j.line, "expected bytes 0..255"), false;
+            if (x < 0 || x > 255 || x != static_cast<int>(x))
+                return ctx.Error(j.line, "expected bytes 0..255"), false;
         v = {static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]), static_cast<uint8_t>(f[2]),
              static_cast<uint8_t>(f[3])};
         return true;
@@ -262,7 +270,10 @@ struct ValueTraits<AssetRef<T>> {
 };
 
 template <typename T>
-concept Record = requires { T::StaticType(); } && !std::is_base_of_v<EngineObject, T>;
+concept Record = requires {
+    T::StaticType();
+}
+&&!std::is_base_of_v<EngineObject, T>;
 
 template <Record T>
 struct ValueTraits<T> {
@@ -271,7 +282,8 @@ struct ValueTraits<T> {
     static void ToText(const T& v, std::string& out) { RecordToText(T::StaticType(), &v, out); }
     static bool FromText(T&, std::string_view) { return false; }
     static bool FromJson(T& v, const JsonValue& j, JsonReadContext& ctx) {
-        if (!j.IsObject()) return ctx.Error(j.line, "expected an object, found " + std::string(j.KindName())), false;
+        if (!j.IsObject())
+            return ctx.Error(j.line, "expected an object, found " + std::string(j.KindName())), false;
         ReadJsonRecord(T::StaticType(), &v, j, ctx);
         return true;
     }
@@ -294,7 +306,8 @@ struct ValueTraits<std::vector<T>> {
     }
     static bool FromText(std::vector<T>&, std::string_view) { return false; }
     static bool FromJson(std::vector<T>& v, const JsonValue& j, JsonReadContext& ctx) {
-        if (!j.IsArray()) return ctx.Error(j.line, "expected a list, found " + std::string(j.KindName())), false;
+        if (!j.IsArray())
+            return ctx.Error(j.line, "expected a list, found " + std::string(j.KindName())), false;
         v.clear();
         v.resize(j.items.size());
         bool ok = true;

@@ -52,7 +52,8 @@ std::shared_ptr<void> ReadClip(const std::filesystem::path& file, std::string_vi
                                        length);
 }
 
-std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path, std::string* error) {
+std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path,
+                                 std::string* error) {
     auto bytes = ReadBytes(file);
     if (!bytes) return *error = "cannot read the file", nullptr;
     auto image = DecodePng(*bytes, error);
@@ -100,7 +101,9 @@ void Resources::SetContentRoot(const std::filesystem::path& root) {
     TheStore().root = root;
 }
 
-const std::filesystem::path& Resources::ContentRoot() { return TheStore().root; }
+const std::filesystem::path& Resources::ContentRoot() {
+    return TheStore().root;
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = ResolveContentPath(TheStore().root, path, ".txt", nullptr);
@@ -119,14 +122,16 @@ SceneObject* Resources::LoadTemplate(std::string_view path) {
 
 SceneObject* Resources::LoadTemplate(std::string_view path, std::vector<ContentError>* errors) {
     Store& store = TheStore();
-    if (auto it = store.templates.find(path); it != store.templates.end() && it->second) return it->second.Get();
+    if (auto it = store.templates.find(path); it != store.templates.end() && it->second)
+        return it->second.Get();
     const std::string key(path);
     const std::string shown = ContentLoader::ShownName(store.root / "templates" / (key + ".json"));
     std::string error;
     auto file = IsSafeResourcePath(path) ? ResolveContentPath(store.root, "templates/" + key, ".json", &error)
                                          : std::nullopt;
     if (!file) {
-        errors->push_back({shown, 0, "template \"" + key + "\": " + (error.empty() ? "not a resource path" : error)});
+        errors->push_back(
+            {shown, 0, "template \"" + key + "\": " + (error.empty() ? "not a resource path" : error)});
         return nullptr;
     }
     if (store.templatesLoading.count(key)) {
@@ -142,7 +147,8 @@ SceneObject* Resources::LoadTemplate(std::string_view path, std::vector<ContentE
     return root;
 }
 
-std::shared_ptr<void> Resources::LoadAsset(const std::type_info& kind, std::string_view path, std::string* error) {
+std::shared_ptr<void> Resources::LoadAsset(const std::type_info& kind, std::string_view path,
+                                           std::string* error) {
     Store& store = TheStore();
     std::string scratch;
     std::string& err = error ? *error : scratch;
@@ -162,30 +168,31 @@ void Resources::RegisterAssetKind(const std::type_info& kind, std::string extens
 }
 
 void Resources::RegisterRecordAsset(const std::type_info& kind, const TypeInfo& record) {
-    RegisterAssetKind(kind, ".json",
-                      [&record](const std::filesystem::path& file, std::string_view, std::string* error)
-                          -> std::shared_ptr<void> {
-                          std::ifstream in(file, std::ios::binary);
-                          const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                          const std::string shown = ContentLoader::ShownName(file);
-                          JsonParseResult parsed = ParseJson(text);
-                          if (!parsed.value) {
-                              *error = shown + ":" + std::to_string(parsed.error.line) + ": " + parsed.error.message;
-                              return nullptr;
-                          }
-                          if (!parsed.value->IsObject()) {
-                              *error = shown + ":" + std::to_string(parsed.value->line) + ": expected an object";
-                              return nullptr;
-                          }
-                          std::shared_ptr<void> value(record.createRecord(), record.destroyRecord);
-                          RecordReadContext ctx(shown);
-                          reflection_detail::ReadJsonRecord(record, value.get(), *parsed.value, ctx);
-                          if (!ctx.ErrorText().empty()) {
-                              *error = ctx.ErrorText();
-                              return nullptr;
-                          }
-                          return value;
-                      });
+    RegisterAssetKind(
+        kind, ".json",
+        [&record](const std::filesystem::path& file, std::string_view,
+                  std::string* error) -> std::shared_ptr<void> {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string shown = ContentLoader::ShownName(file);
+            JsonParseResult parsed = ParseJson(text);
+            if (!parsed.value) {
+                *error = shown + ":" + std::to_string(parsed.error.line) + ": " + parsed.error.message;
+                return nullptr;
+            }
+            if (!parsed.value->IsObject()) {
+                *error = shown + ":" + std::to_string(parsed.value->line) + ": expected an object";
+                return nullptr;
+            }
+            std::shared_ptr<void> value(record.createRecord(), record.destroyRecord);
+            RecordReadContext ctx(shown);
+            reflection_detail::ReadJsonRecord(record, value.get(), *parsed.value, ctx);
+            if (!ctx.ErrorText().empty()) {
+                *error = ctx.ErrorText();
+                return nullptr;
+            }
+            return value;
+        });
 }
 
 void Resources::ReleaseUnused() {
@@ -204,6 +211,8 @@ void Resources::Clear() {
     store.assets.clear();
 }
 
-size_t Resources::CachedAssetCount() { return TheStore().assets.size(); }
+size_t Resources::CachedAssetCount() {
+    return TheStore().assets.size();
+}
 
 }  // namespace ardeno

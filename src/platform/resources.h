@@ -42,11 +42,12 @@ public:
         auto asset = std::static_pointer_cast<T>(LoadAsset(typeid(T), path, error));
         return asset ? AssetRef<T>(std::move(asset), std::string(path)) : AssetRef<T>();
     }
-    static std::shared_ptr<void> LoadAsset(const std::type_info& kind, std::string_view path, std::string* error);
+    static std::shared_ptr<void> LoadAsset(const std::type_info& kind, std::string_view path,
+                                           std::string* error);
 
     // How a kind of asset is read: the file extension (".wav") and a reader of the resolved file.
-    using AssetReader =
-        std::function<std::shared_ptr<void>(const std::filesystem::path& file, std::string_view path, std::string* error)>;
+    using AssetReader = std::function<std::shared_ptr<void>(const std::filesystem::path& file,
+                                                            std::string_view path, std::string* error)>;
     static void RegisterAssetKind(const std::type_info& kind, std::string extension, AssetReader reader);
     // A configuration record read from "<path>.json" by its reflected fields.
     static void RegisterRecordAsset(const std::type_info& kind, const TypeInfo& record);

@@ -89,7 +89,8 @@ bool Runtime::ValidateContent(const std::filesystem::path& root, std::vector<Con
             if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            std::string path = std::filesystem::relative(file, templates, ec).replace_extension().generic_string();
+            std::string path =
+                std::filesystem::relative(file, templates, ec).replace_extension().generic_string();
             Resources::LoadTemplate(path, errors);
         }
     }
@@ -103,7 +104,8 @@ bool Runtime::Start(const std::filesystem::path& contentRoot, std::vector<Conten
     if (!ValidateContent(contentRoot, errors)) return false;
     if (startHook_) startHook_();
     if (!SceneLoader::CompleteLoad(SceneLoader::BuildList().front())) {
-        errors->push_back({"scenes/" + SceneLoader::BuildList().front() + ".json", 0, "cannot load the first scene"});
+        errors->push_back(
+            {"scenes/" + SceneLoader::BuildList().front() + ".json", 0, "cannot load the first scene"});
         return false;
     }
     return true;
@@ -124,6 +126,8 @@ void Runtime::RunFrame(float unscaledStep) {
     if (Application::TakeReclaimRequest()) Resources::ReleaseUnused();
 }
 
-bool Runtime::QuitRequested() const { return Application::QuitRequested(); }
+bool Runtime::QuitRequested() const {
+    return Application::QuitRequested();
+}
 
 }  // namespace ardeno

@@ -34,8 +34,12 @@ LoaderState& State() {
 
 }  // namespace
 
-void SceneLoader::SetBuildList(std::vector<std::string> scenes) { State().buildList = std::move(scenes); }
-const std::vector<std::string>& SceneLoader::BuildList() { return State().buildList; }
+void SceneLoader::SetBuildList(std::vector<std::string> scenes) {
+    State().buildList = std::move(scenes);
+}
+const std::vector<std::string>& SceneLoader::BuildList() {
+    return State().buildList;
+}
 
 int SceneLoader::BuildIndexOf(std::string_view name) {
     const auto& list = State().buildList;
@@ -52,8 +56,12 @@ void SceneLoader::Load(std::string_view name) {
     State().pending = std::string(name);
 }
 
-const SceneInfo& SceneLoader::ActiveScene() { return State().active; }
-bool SceneLoader::HasPendingLoad() { return State().pending.has_value(); }
+const SceneInfo& SceneLoader::ActiveScene() {
+    return State().active;
+}
+bool SceneLoader::HasPendingLoad() {
+    return State().pending.has_value();
+}
 
 int SceneLoader::Subscribe(LoadedHandler handler) {
     LoaderState& s = State();
@@ -92,7 +100,8 @@ bool SceneLoader::CompleteLoad(std::optional<std::string> name) {
     std::vector<int> ids;
     for (const Handler& h : s.handlers) ids.push_back(h.id);
     for (int id : ids) {
-        auto it = std::find_if(s.handlers.begin(), s.handlers.end(), [id](const Handler& h) { return h.id == id; });
+        auto it =
+            std::find_if(s.handlers.begin(), s.handlers.end(), [id](const Handler& h) { return h.id == id; });
         if (it != s.handlers.end()) {
             const LoadedHandler handler = it->handler;
             handler(s.active);

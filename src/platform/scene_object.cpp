@@ -59,7 +59,9 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale) : localScale;
 }
 
-void Transform::Rotate(Vector3 eulerDegrees) { localRotation = localRotation * Quaternion::Euler(eulerDegrees); }
+void Transform::Rotate(Vector3 eulerDegrees) {
+    localRotation = localRotation * Quaternion::Euler(eulerDegrees);
+}
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
     const Vector3 forward = worldPoint - Position();
@@ -172,7 +174,7 @@ std::string SceneObject::Path() const {
 // Behaviour
 
 const TypeInfo& Behaviour::StaticType() {
-    static const TypeInfo& info = [] () -> const TypeInfo& {
+    static const TypeInfo& info = []() -> const TypeInfo& {
         auto* type = new TypeInfo();
         type->name = "Behaviour";
         type->isBehaviour = true;

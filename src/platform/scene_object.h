@@ -73,7 +73,8 @@ class Behaviour;
 
 class SceneObject final : public EngineObject {
 public:
-    SceneObject(std::string name, ObjectSpace space) : name_(std::move(name)), space_(space), transform_(*this) {}
+    SceneObject(std::string name, ObjectSpace space)
+        : name_(std::move(name)), space_(space), transform_(*this) {}
     ~SceneObject() override;
 
     const std::string& Name() const { return name_; }
@@ -165,12 +166,14 @@ private:
 // own fields in `static void Describe(TypeBuilder<Class>&)`; the base's come first by themselves):
 //   class Button : public Behaviour { ARDENO_BEHAVIOUR(Button, Behaviour) ... };
 // and ARDENO_REGISTER_BEHAVIOUR(Button) once in its .cpp.
-#define ARDENO_BEHAVIOUR(Class, Base)                                                   \
-public:                                                                                 \
-    using Super = Base;                                                                 \
-    static const ::ardeno::TypeInfo& StaticType();                                      \
-    const ::ardeno::TypeInfo& GetType() const override { return StaticType(); }         \
-                                                                                        \
+#define ARDENO_BEHAVIOUR(Class, Base)                    \
+public:                                                  \
+    using Super = Base;                                  \
+    static const ::ardeno::TypeInfo& StaticType();       \
+    const ::ardeno::TypeInfo& GetType() const override { \
+        return StaticType();                             \
+    }                                                    \
+                                                         \
 private:
 
 namespace reflection_detail {
@@ -198,12 +201,12 @@ const TypeInfo& BuildBehaviourType(const char* name) {
 }
 }  // namespace reflection_detail
 
-#define ARDENO_REGISTER_BEHAVIOUR(Class)                                                       \
-    const ::ardeno::TypeInfo& Class::StaticType() {                                            \
-        static const ::ardeno::TypeInfo& info =                                                \
-            ::ardeno::reflection_detail::BuildBehaviourType<Class>(#Class);                    \
-        return info;                                                                           \
-    }                                                                                          \
+#define ARDENO_REGISTER_BEHAVIOUR(Class)                                    \
+    const ::ardeno::TypeInfo& Class::StaticType() {                         \
+        static const ::ardeno::TypeInfo& info =                             \
+            ::ardeno::reflection_detail::BuildBehaviourType<Class>(#Class); \
+        return info;                                                        \
+    }                                                                       \
     [[maybe_unused]] static const bool ardeno_registered_##Class = (Class::StaticType(), true)
 
 // ---------------------------------------------------------------------------------------------

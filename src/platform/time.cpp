@@ -16,16 +16,32 @@ struct TimeState {
 };
 TimeState gTime;
 
-float Sanitise(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
+float Sanitise(float v) {
+    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+}
 }  // namespace
 
-float Time::DeltaTime() { return gTime.delta; }
-float Time::UnscaledDeltaTime() { return gTime.unscaledDelta; }
-float Time::TimeScale() { return gTime.scale; }
-void Time::SetTimeScale(float scale) { gTime.scale = Sanitise(scale); }
-double Time::Now() { return gTime.now; }
-double Time::UnscaledNow() { return gTime.unscaledNow; }
-long Time::FrameCount() { return gTime.frames; }
+float Time::DeltaTime() {
+    return gTime.delta;
+}
+float Time::UnscaledDeltaTime() {
+    return gTime.unscaledDelta;
+}
+float Time::TimeScale() {
+    return gTime.scale;
+}
+void Time::SetTimeScale(float scale) {
+    gTime.scale = Sanitise(scale);
+}
+double Time::Now() {
+    return gTime.now;
+}
+double Time::UnscaledNow() {
+    return gTime.unscaledNow;
+}
+long Time::FrameCount() {
+    return gTime.frames;
+}
 
 void Time::BeginFrame(float unscaledStep) {
     gTime.unscaledDelta = Sanitise(unscaledStep);
@@ -35,6 +51,8 @@ void Time::BeginFrame(float unscaledStep) {
     ++gTime.frames;
 }
 
-void Time::Reset() { gTime = TimeState{}; }
+void Time::Reset() {
+    gTime = TimeState{};
+}
 
 }  // namespace ardeno

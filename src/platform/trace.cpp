@@ -14,7 +14,11 @@ void Trace::Emit(std::string_view event) {
     if (TheSink()) TheSink()(event);
 }
 
-bool Trace::Enabled() { return static_cast<bool>(TheSink()); }
-void Trace::SetSink(Sink sink) { TheSink() = std::move(sink); }
+bool Trace::Enabled() {
+    return static_cast<bool>(TheSink());
+}
+void Trace::SetSink(Sink sink) {
+    TheSink() = std::move(sink);
+}
 
 }  // namespace ardeno

@@ -7,8 +7,8 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/ui_rect.h"
 #include "platform/ui_mask.h"
+#include "platform/ui_rect.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -48,11 +48,14 @@ int Button::AddListener(std::function<void()> listener) {
 }
 
 void Button::RemoveListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+        listeners_.end());
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void Button::Click() {
     const Ref<Button> self(this);
@@ -80,7 +83,9 @@ Color Button::CurrentTint() const {
     return pressed_ ? pressedColor : normalColor;
 }
 
-EventSystem* EventSystem::Current() { return World::Current().FindFirst<EventSystem>(); }
+EventSystem* EventSystem::Current() {
+    return World::Current().FindFirst<EventSystem>();
+}
 
 bool EventSystem::SelectedHasButton() const {
     SceneObject* selected = selected_.Get();
@@ -115,7 +120,8 @@ template <typename T>
 T* InSelfOrAncestors(SceneObject* object) {
     for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
         for (const auto& b : t->Object().Behaviours())
-            if (auto* found = dynamic_cast<T*>(b.get()); found && !b->IsDestroyed() && b->IsActiveAndEnabled())
+            if (auto* found = dynamic_cast<T*>(b.get());
+                found && !b->IsDestroyed() && b->IsActiveAndEnabled())
                 return found;
     return nullptr;
 }
@@ -166,7 +172,8 @@ void EventSystem::ProcessPointer() {
     if (Input::PointerHeld()) {
         if (auto* drag = dynamic_cast<PointerDragHandler*>(es->dragTarget_.Get())) {
             const Touch t = Input::GetTouch(0);
-            if (t.deltaPosition.x != 0.0f || t.deltaPosition.y != 0.0f) drag->OnPointerDrag(pointer, t.deltaPosition);
+            if (t.deltaPosition.x != 0.0f || t.deltaPosition.y != 0.0f)
+                drag->OnPointerDrag(pointer, t.deltaPosition);
         }
         return;
     }

@@ -49,13 +49,15 @@ float GroupAlpha(const SceneObject& object) {
 
 bool GroupInteractable(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-        if (auto* g = t->Object().GetBehaviour<CanvasGroup>(); g && g->Enabled() && !g->interactable) return false;
+        if (auto* g = t->Object().GetBehaviour<CanvasGroup>(); g && g->Enabled() && !g->interactable)
+            return false;
     return true;
 }
 
 bool GroupBlocksRaycasts(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-        if (auto* g = t->Object().GetBehaviour<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts) return false;
+        if (auto* g = t->Object().GetBehaviour<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts)
+            return false;
     return true;
 }
 

@@ -33,7 +33,17 @@ public:
     static void Describe(TypeBuilder<Image>& t);
 };
 
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
     ARDENO_BEHAVIOUR(Text, Graphic)
@@ -80,12 +90,9 @@ public:
 
 ARDENO_ENUM_NAMES(ardeno::ImageFit, {ardeno::ImageFit::Stretch, "Stretch"},
                   {ardeno::ImageFit::PreserveAspect, "PreserveAspect"}, {ardeno::ImageFit::Cover, "Cover"});
-ARDENO_ENUM_NAMES(ardeno::TextAlignment, {ardeno::TextAlignment::UpperLeft, "UpperLeft"},
-                  {ardeno::TextAlignment::UpperCenter, "UpperCenter"},
-                  {ardeno::TextAlignment::UpperRight, "UpperRight"},
-                  {ardeno::TextAlignment::MiddleLeft, "MiddleLeft"},
-                  {ardeno::TextAlignment::MiddleCenter, "MiddleCenter"},
-                  {ardeno::TextAlignment::MiddleRight, "MiddleRight"},
-                  {ardeno::TextAlignment::LowerLeft, "LowerLeft"},
-                  {ardeno::TextAlignment::LowerCenter, "LowerCenter"},
-                  {ardeno::TextAlignment::LowerRight, "LowerRight"});
+ARDENO_ENUM_NAMES(
+    ardeno::TextAlignment, {ardeno::TextAlignment::UpperLeft, "UpperLeft"},
+    {ardeno::TextAlignment::UpperCenter, "UpperCenter"}, {ardeno::TextAlignment::UpperRight, "UpperRight"},
+    {ardeno::TextAlignment::MiddleLeft, "MiddleLeft"}, {ardeno::TextAlignment::MiddleCenter, "MiddleCenter"},
+    {ardeno::TextAlignment::MiddleRight, "MiddleRight"}, {ardeno::TextAlignment::LowerLeft, "LowerLeft"},
+    {ardeno::TextAlignment::LowerCenter, "LowerCenter"}, {ardeno::TextAlignment::LowerRight, "LowerRight"});

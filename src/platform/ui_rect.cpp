@@ -35,7 +35,8 @@ Canvas* RectTransform::RootCanvas() const {
 
 Rect RectTransform::ParentRect() const {
     if (Transform* parent = GetTransform().Parent()) {
-        if (Canvas* c = parent->Object().GetBehaviour<Canvas>(); c && c->IsRoot()) return c->CanvasRectangle();
+        if (Canvas* c = parent->Object().GetBehaviour<Canvas>(); c && c->IsRoot())
+            return c->CanvasRectangle();
         if (auto* rt = parent->Object().GetBehaviour<RectTransform>()) return rt->CanvasRect();
     }
     return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};

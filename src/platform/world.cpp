@@ -12,7 +12,7 @@ World* gCurrentWorld = nullptr;
 // Generations are unique across every world of the process, so that a handle kept past its world
 // (a static reference, a cache) never resolves to an object of a later world.
 uint32_t gLastGeneration = 0;
-}
+}  // namespace
 
 World::World() : previous_(gCurrentWorld) {
     slots_.emplace_back();  // index 0 is "none"
@@ -44,8 +44,12 @@ void World::Publish() const {
     handle_table::gCount = static_cast<uint32_t>(slots_.size());
 }
 
-World& World::Current() { return *gCurrentWorld; }
-World* World::CurrentOrNull() { return gCurrentWorld; }
+World& World::Current() {
+    return *gCurrentWorld;
+}
+World* World::CurrentOrNull() {
+    return gCurrentWorld;
+}
 
 ObjectHandle World::Allocate(EngineObject* object, std::unique_ptr<SceneObject> owned) {
     uint32_t index;
@@ -274,7 +278,8 @@ const std::vector<Behaviour*>& World::StepOrder() {
 
 Behaviour* World::FindFirstOfType(const TypeInfo& type, bool includeInactive) {
     for (Behaviour* b : StepOrder())
-        if (!b->IsDestroyed() && (includeInactive || b->Object().ActiveInHierarchy()) && b->GetType().IsA(type))
+        if (!b->IsDestroyed() && (includeInactive || b->Object().ActiveInHierarchy()) &&
+            b->GetType().IsA(type))
             return b;
     return nullptr;
 }
@@ -368,7 +373,8 @@ SceneObject* World::CopyInto(const SceneObject& original, Transform* parent, Obj
         const TypeInfo& type = from->GetType();
         void* src = type.fromBehaviour(const_cast<Behaviour*>(from));
         void* dst = type.fromBehaviour(to);
-        for (const FieldInfo& field : type.fields) field.type->copy(field.address(dst), field.address(src), remap);
+        for (const FieldInfo& field : type.fields)
+            field.type->copy(field.address(dst), field.address(src), remap);
     }
     Detach(*copy);
     SetSpace(*copy, space);

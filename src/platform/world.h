@@ -95,7 +95,6 @@ private:
     friend class Behaviour;
     friend class Transform;
 
-
     ObjectHandle Allocate(EngineObject* object, std::unique_ptr<SceneObject> owned);
     void Release(ObjectHandle handle);
     void Activate(SceneObject& object);

@@ -33,9 +33,9 @@ fs::path DefaultPagesDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate :
-             {exe.parent_path() / ".." / "share" / "ardeno-catalogue" / "content", exe.parent_path() / "content",
-              exe.parent_path() / ".." / "content", exe.parent_path() / ".." / ".." / "content"})
+        for (const fs::path& candidate : {exe.parent_path() / ".." / "share" / "ardeno-catalogue" / "content",
+                                          exe.parent_path() / "content", exe.parent_path() / ".." / "content",
+                                          exe.parent_path() / ".." / ".." / "content"})
             if (fs::is_directory(candidate / "pages", ec))
                 return fs::weakly_canonical(candidate / "pages", ec);
     }

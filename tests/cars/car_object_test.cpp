@@ -133,7 +133,8 @@ TEST_F(CarTemplates, OnlyTheFirstTouchReachesTheListeners) {
     eye->GetTransform().localPosition = {0, 0.7f, -8};
     eye->AddBehaviour<Camera>();
     for (int press = 0; press < 2; ++press) {
-        InputFeed::SetTouches({Touch{0, {Screen::Width() / 2.0f, Screen::Height() / 2.0f}, {}, TouchPhase::Began}});
+        InputFeed::SetTouches(
+            {Touch{0, {Screen::Width() / 2.0f, Screen::Height() / 2.0f}, {}, TouchPhase::Began}});
         InputFeed::BeginFrame();
         EventSystem::ProcessPointer();
         InputFeed::SetTouches({});

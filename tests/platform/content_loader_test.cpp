@@ -50,19 +50,24 @@ TEST(ContentLoader, FaultsAreReportedWithTheirLine) {
         int line;
         const char* message;
     } cases[] = {
-        {"{\"objects\": [\n{\"name\": \"a\", \"behaviours\": [{\"type\": \"Nope\"}]}]}", 2, "unknown behaviour type \"Nope\""},
+        {"{\"objects\": [\n{\"name\": \"a\", \"behaviours\": [{\"type\": \"Nope\"}]}]}", 2,
+         "unknown behaviour type \"Nope\""},
         {"{\"objects\": [{\"name\": \"a\",\n \"behaviours\": [{\"type\": \"Text\",\n \"size\": 3}]}]}", 3,
          "unknown field \"size\" of Text"},
-        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Text\",\n\"fontSize\": \"big\"}]}]}", 2,
-         "expected a number"},
-        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Text\",\n\"alignment\": \"Sideways\"}]}]}", 2,
-         "unknown name \"Sideways\""},
-        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Button\",\n\"targetGraphic\": \"/b\"}]}]}", 2,
-         "no object at \"/b\""},
-        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Button\",\n\"targetGraphic\": \"/a\"}]}]}", 2,
-         "object \"/a\" has no Graphic"},
+        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Text\",\n\"fontSize\": \"big\"}]}]}",
+         2, "expected a number"},
+        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Text\",\n\"alignment\": "
+         "\"Sideways\"}]}]}",
+         2, "unknown name \"Sideways\""},
+        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Button\",\n\"targetGraphic\": "
+         "\"/b\"}]}]}",
+         2, "no object at \"/b\""},
+        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"Button\",\n\"targetGraphic\": "
+         "\"/a\"}]}]}",
+         2, "object \"/a\" has no Graphic"},
         {"{\"objects\": [{\"name\": \"a\",\n\"colour\": 1}]}", 2, "unknown key \"colour\""},
-        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"AudioSource\",\n\"clip\": \"../../etc/passwd\"}]}]}",
+        {"{\"objects\": [{\"name\": \"a\", \"behaviours\": [{\"type\": \"AudioSource\",\n\"clip\": "
+         "\"../../etc/passwd\"}]}]}",
          2, "cannot load resource"},
         {"{\"objects\": [{\"name\": \"a\",\n\"template\": \"Missing/Thing\"}]}", 2, "no usable template"},
         {"{\"objects\": [\n{\"name\": \"a\"},,]}", 2, ""},

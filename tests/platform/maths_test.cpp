@@ -23,7 +23,8 @@ Vector3 RotateByMatrices(Vector3 e, Vector3 v) {
 }
 
 TEST(Maths, EulerRotationMatchesMatrixProduct) {
-    const Vector3 angles[] = {{90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {30, 45, 60}, {-20, 200, 10}, {89, 10, 170}};
+    const Vector3 angles[] = {{90, 0, 0},   {0, 90, 0},     {0, 0, 90},
+                              {30, 45, 60}, {-20, 200, 10}, {89, 10, 170}};
     const Vector3 vectors[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3f, -2, 5}};
     for (Vector3 e : angles)
         for (Vector3 v : vectors) ExpectNear(Quaternion::Euler(e) * v, RotateByMatrices(e, v));
@@ -37,8 +38,8 @@ TEST(Maths, EulerAnglesReadBackInRange) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},   {{-10, 370, 0}, {350, 10, 0}},  {{0, -90, 0}, {0, 270, 0}},
-        {{45, 180, 270}, {45, 180, 270}}, {{0, 0, 0}, {0, 0, 0}},       {{90, 30, 0}, {90, 30, 0}},
+        {{10, 20, 30}, {10, 20, 30}},     {{-10, 370, 0}, {350, 10, 0}}, {{0, -90, 0}, {0, 270, 0}},
+        {{45, 180, 270}, {45, 180, 270}}, {{0, 0, 0}, {0, 0, 0}},        {{90, 30, 0}, {90, 30, 0}},
     };
     for (const Case& c : cases) {
         const Vector3 e = Quaternion::Euler(c.in).EulerAngles();

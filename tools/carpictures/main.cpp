@@ -25,13 +25,14 @@
 namespace ardeno {
 namespace {
 
-const char* kModels[] = {"Tamo", "Lunet", "Vesko", "DorviPrestige", "Kesta", "RimbaPrestige", "Orla",
-                         "OrlaHatchback", "Marlo", "MarloHatchback", "MarloR", "Pavena", "Galdra"};
+const char* kModels[] = {"Tamo",          "Lunet",  "Vesko",         "DorviPrestige", "Kesta",
+                         "RimbaPrestige", "Orla",   "OrlaHatchback", "Marlo",         "MarloHatchback",
+                         "MarloR",        "Pavena", "Galdra"};
 
 struct View {
     const char* folder;
     int width, height;
-    float yawDegrees;   // where the camera stands, around the car (0: in front)
+    float yawDegrees;  // where the camera stands, around the car (0: in front)
     float heightMetres;
     float fieldOfView;
     float fill;  // share of the picture's width the car's length takes
@@ -54,10 +55,12 @@ std::string StudioScene(const std::string& model) {
     ]})";
 }
 
-bool RenderCar(gl::Renderer& renderer, const std::string& model, const View& view, const std::filesystem::path& out) {
+bool RenderCar(gl::Renderer& renderer, const std::string& model, const View& view,
+               const std::filesystem::path& out) {
     World world;
     std::vector<ContentError> errors;
-    auto roots = ContentLoader::BuildText(StudioScene(model), "studio.json", ContentLoader::FileKind::Scene, &errors);
+    auto roots =
+        ContentLoader::BuildText(StudioScene(model), "studio.json", ContentLoader::FileKind::Scene, &errors);
     if (!roots) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         return false;
@@ -69,8 +72,10 @@ bool RenderCar(gl::Renderer& renderer, const std::string& model, const View& vie
     Camera* camera = (*roots)[0]->GetBehaviour<Camera>();
     camera->fieldOfView = view.fieldOfView;
     // Distance at which the car's length fills the asked share of the width.
-    const float halfWidthAngle = std::atan(std::tan(view.fieldOfView * kDeg2Rad * 0.5f) * view.width / view.height);
-    const float distance = bounds.Size().z * 0.5f / (std::tan(halfWidthAngle) * view.fill) + bounds.Size().x * 0.5f;
+    const float halfWidthAngle =
+        std::atan(std::tan(view.fieldOfView * kDeg2Rad * 0.5f) * view.width / view.height);
+    const float distance =
+        bounds.Size().z * 0.5f / (std::tan(halfWidthAngle) * view.fill) + bounds.Size().x * 0.5f;
     const float yaw = view.yawDegrees * kDeg2Rad;
     Transform& eye = camera->GetTransform();
     eye.localPosition = {std::sin(yaw) * distance, view.heightMetres, std::cos(yaw) * distance};
@@ -114,11 +119,14 @@ int Run(int argc, char** argv) {
     }
     for (const char* model : kModels)
         for (const View& view : kViews)
-            if (!RenderCar(*renderer, model, view, content / view.folder / (std::string(model) + ".png"))) return 1;
+            if (!RenderCar(*renderer, model, view, content / view.folder / (std::string(model) + ".png")))
+                return 1;
     return 0;
 }
 
 }  // namespace
 }  // namespace ardeno
 
-int main(int argc, char** argv) { return ardeno::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return ardeno::Run(argc, argv);
+}

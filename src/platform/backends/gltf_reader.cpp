@@ -17,17 +17,21 @@ bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out
         *error = "unsupported vertex attribute format";
         return false;
     }
-    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) return *error = "bad buffer view", false;
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
+        return *error = "bad buffer view", false;
     const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return *error = "bad buffer", false;
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size()))
+        return *error = "bad buffer", false;
     const auto& data = m.buffers[view.buffer].data;
     const size_t stride = view.byteStride ? view.byteStride : sizeof(float) * N;
     const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && (start + stride * (a.count - 1) + sizeof(float) * N > data.size() ||
-                        start + stride * (a.count - 1) + sizeof(float) * N > view.byteOffset + view.byteLength))
+    if (a.count > 0 &&
+        (start + stride * (a.count - 1) + sizeof(float) * N > data.size() ||
+         start + stride * (a.count - 1) + sizeof(float) * N > view.byteOffset + view.byteLength))
         return *error = "accessor runs past its buffer", false;
     out->resize(a.count);
-    for (size_t i = 0; i < a.count; ++i) std::memcpy(&(*out)[i], data.data() + start + stride * i, sizeof(float) * N);
+    for (size_t i = 0; i < a.count; ++i)
+        std::memcpy(&(*out)[i], data.data() + start + stride * i, sizeof(float) * N);
     return true;
 }
 
@@ -40,9 +44,11 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount
     }
     if (accessorIndex >= static_cast<int>(m.accessors.size())) return *error = "bad index accessor", false;
     const tinygltf::Accessor& a = m.accessors[accessorIndex];
-    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) return *error = "bad buffer view", false;
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
+        return *error = "bad buffer view", false;
     const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return *error = "bad buffer", false;
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size()))
+        return *error = "bad buffer", false;
     const auto& data = m.buffers[view.buffer].data;
     const size_t size = tinygltf::GetComponentSizeInBytes(a.componentType);
     if (size != 1 && size != 2 && size != 4) return *error = "unsupported index format", false;
@@ -60,11 +66,13 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount
 
 }  // namespace
 
-std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name, std::string* error) {
+std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
+                               std::string* error) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model gltf;
     std::string warning;
-    if (!loader.LoadBinaryFromMemory(&gltf, error, &warning, bytes.data(), static_cast<unsigned>(bytes.size()))) {
+    if (!loader.LoadBinaryFromMemory(&gltf, error, &warning, bytes.data(),
+                                     static_cast<unsigned>(bytes.size()))) {
         if (error->empty()) *error = "not a glTF binary";
         return nullptr;
     }
@@ -80,15 +88,18 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
             n.rotation = {static_cast<float>(src.rotation[0]), -static_cast<float>(src.rotation[1]),
                           -static_cast<float>(src.rotation[2]), static_cast<float>(src.rotation[3])};
         if (src.scale.size() == 3)
-            n.scale = {static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]), static_cast<float>(src.scale[2])};
+            n.scale = {static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]),
+                       static_cast<float>(src.scale[2])};
         for (int child : src.children)
-            if (child >= 0 && child < static_cast<int>(nodes.size())) nodes[child].parent = static_cast<int>(i);
+            if (child >= 0 && child < static_cast<int>(nodes.size()))
+                nodes[child].parent = static_cast<int>(i);
         if (src.mesh < 0 || src.mesh >= static_cast<int>(gltf.meshes.size())) continue;
         for (const tinygltf::Primitive& p : gltf.meshes[src.mesh].primitives) {
             if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) continue;
             MeshPrimitive prim;
             auto pos = p.attributes.find("POSITION");
-            if (pos == p.attributes.end() || !ReadFloats<Vector3, 3>(gltf, pos->second, &prim.positions, error)) {
+            if (pos == p.attributes.end() ||
+                !ReadFloats<Vector3, 3>(gltf, pos->second, &prim.positions, error)) {
                 if (error->empty()) *error = "a primitive without positions";
                 return nullptr;
             }
@@ -102,14 +113,15 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
                 return *error = "normals do not match positions", nullptr;
             for (Vector3& v : prim.positions) v.x = -v.x;
             for (Vector3& v : prim.normals) v.x = -v.x;
-            for (size_t t = 0; t + 2 < prim.indices.size(); t += 3) std::swap(prim.indices[t + 1], prim.indices[t + 2]);
+            for (size_t t = 0; t + 2 < prim.indices.size(); t += 3)
+                std::swap(prim.indices[t + 1], prim.indices[t + 2]);
             if (p.material >= 0 && p.material < static_cast<int>(gltf.materials.size())) {
                 const tinygltf::Material& mat = gltf.materials[p.material];
                 prim.materialName = mat.name;
                 const auto& c = mat.pbrMetallicRoughness.baseColorFactor;
                 if (c.size() == 4)
-                    prim.baseColor = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
-                                      static_cast<float>(c[3])};
+                    prim.baseColor = {static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                      static_cast<float>(c[2]), static_cast<float>(c[3])};
                 prim.metallic = static_cast<float>(mat.pbrMetallicRoughness.metallicFactor);
                 prim.roughness = static_cast<float>(mat.pbrMetallicRoughness.roughnessFactor);
             }

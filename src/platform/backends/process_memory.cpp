@@ -1,8 +1,8 @@
 // Resident memory from /proc/self/statm (Linux; 0 elsewhere).
 #include "platform/process_memory.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace ardeno {
 
