@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_io.h"
 #include "platform/json.h"
 #include "platform/reflection.h"
 #include "platform/resources.h"
@@ -281,13 +282,12 @@ std::optional<std::vector<SceneObject*>> ContentLoader::BuildText(std::string_vi
 std::optional<std::vector<SceneObject*>> ContentLoader::BuildFile(const std::filesystem::path& file,
                                                                   FileKind kind,
                                                                   std::vector<ContentError>* errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) {
         if (errors) errors->push_back({ShownName(file), 0, "cannot read the file"});
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return BuildText(text, ShownName(file), kind, errors);
+    return BuildText(*text, ShownName(file), kind, errors);
 }
 
 }  // namespace ardeno

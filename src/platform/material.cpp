@@ -8,6 +8,7 @@
 
 #include "platform/content_loader.h"
 #include "platform/content_path.h"
+#include "platform/file_io.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/model.h"
@@ -30,8 +31,7 @@ void ReadCatalogue() {
     std::string error;
     auto file = ResolveContentPath(Resources::ContentRoot(), "shaders/Shaders", ".json", &error);
     if (!file) return;
-    std::ifstream in(*file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFileText(*file).value_or("");
     JsonParseResult parsed = ParseJson(text);
     const std::string shown = ContentLoader::ShownName(*file);
     if (!parsed.value) {
@@ -61,8 +61,7 @@ bool ReadColor(const JsonValue& v, Color* out) {
 // content/<path>.json: {"shader": "Name", "colors": {"_Prop": [r, g, b, a]}, "floats": {"_Prop": x}}
 std::shared_ptr<void> ReadMaterial(const std::filesystem::path& file, std::string_view path,
                                    std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFileText(file).value_or("");
     const std::string shown = ContentLoader::ShownName(file);
     JsonParseResult parsed = ParseJson(text);
     if (!parsed.value) {
@@ -101,9 +100,9 @@ std::shared_ptr<void> ReadMaterial(const std::filesystem::path& file, std::strin
 
 std::shared_ptr<void> ReadModel(const std::filesystem::path& file, std::string_view path,
                                 std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ReadGlb(bytes, std::string(path), error);
+    auto bytes = ReadFileBytes(file);
+    if (!bytes) return *error = "cannot read the file", nullptr;
+    return ReadGlb(*bytes, std::string(path), error);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -12,6 +12,7 @@
 #include "platform/audio_data.h"
 #include "platform/content_loader.h"
 #include "platform/content_path.h"
+#include "platform/file_io.h"
 #include "platform/image_data.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -36,14 +37,8 @@ struct Store {
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
 };
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::shared_ptr<void> ReadClip(const std::filesystem::path& file, std::string_view path, std::string* error) {
-    auto bytes = ReadBytes(file);
+    auto bytes = ReadFileBytes(file);
     if (!bytes) return *error = "cannot read the file", nullptr;
     auto data = DecodeWav(*bytes, error);
     if (!data) return nullptr;
@@ -52,13 +47,10 @@ std::shared_ptr<void> ReadClip(const std::filesystem::path& file, std::string_vi
                                        length);
 }
 
-std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path,
-                                 std::string* error) {
-    auto bytes = ReadBytes(file);
-    if (!bytes) return *error = "cannot read the file", nullptr;
-    auto image = DecodePng(*bytes, error);
-    if (!image) return nullptr;
-    return std::make_shared<Sprite>(std::string(path), std::move(*image));
+std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path, std::string* error) {
+    auto size = ReadPngSize(file, error);
+    if (!size) return nullptr;
+    return std::make_shared<Sprite>(std::string(path), file, size->first, size->second);
 }
 
 Store& TheStore() {
@@ -108,9 +100,7 @@ const std::filesystem::path& Resources::ContentRoot() {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = ResolveContentPath(TheStore().root, path, ".txt", nullptr);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFileText(*file);
 }
 
 SceneObject* Resources::LoadTemplate(std::string_view path) {
@@ -172,8 +162,7 @@ void Resources::RegisterRecordAsset(const std::type_info& kind, const TypeInfo& 
         kind, ".json",
         [&record](const std::filesystem::path& file, std::string_view,
                   std::string* error) -> std::shared_ptr<void> {
-            std::ifstream in(file, std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string text = ReadFileText(file).value_or("");
             const std::string shown = ContentLoader::ShownName(file);
             JsonParseResult parsed = ParseJson(text);
             if (!parsed.value) {

@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/content_path.h"
+#include "platform/file_io.h"
 #include "platform/frame_pass.h"
 #include "platform/input.h"
 #include "platform/json.h"
@@ -28,9 +29,7 @@ bool ReadBuildList(const std::filesystem::path& root, std::vector<ContentError>*
         errors->push_back({shown, 0, error});
         return false;
     }
-    std::ifstream in(*file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    JsonParseResult parsed = ParseJson(text);
+    JsonParseResult parsed = ParseJson(ReadFileText(*file).value_or(""));
     if (!parsed.value) {
         errors->push_back({shown, parsed.error.line, parsed.error.message});
         return false;

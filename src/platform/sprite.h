@@ -1,8 +1,11 @@
-// Sprites: decoded images (RGBA8) shared as assets, addressed by resource path ("Sprites/Logo").
-// The renderer uploads them as textures on first use; headless runs keep the pixels only.
+// Sprites: images (RGBA8) shared as assets, addressed by resource path ("Sprites/Logo"). A sprite
+// read from content knows its size from the file's header and decodes its pixels on first use
+// (the renderer's upload), so that checking content at start-up decodes nothing; headless runs
+// without screenshots never decode at all.
 #pragma once
 
-#include <memory>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/image_data.h"
@@ -11,17 +14,29 @@ namespace ardeno {
 
 class Sprite {
 public:
-    Sprite(std::string name, ImageData image) : name_(std::move(name)), image_(std::move(image)) {}
+    // A sprite with its pixels at hand.
+    Sprite(std::string name, ImageData image);
+    // A sprite of a PNG file whose header gave its size; decoded on first use.
+    Sprite(std::string name, std::filesystem::path file, int width, int height);
+
     const std::string& Name() const { return name_; }
-    const ImageData& Image() const { return image_; }
-    int Width() const { return image_.width; }
-    int Height() const { return image_.height; }
+    // The pixels; a file that can no longer be decoded gives one transparent pixel (and one
+    // error line) rather than failing the frame.
+    const ImageData& Image() const;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     // Renderer-owned texture id; 0 until uploaded.
     mutable unsigned textureId = 0;
 
 private:
     std::string name_;
-    ImageData image_;
+    std::filesystem::path file_;
+    int width_ = 0, height_ = 0;
+    mutable std::optional<ImageData> image_;
 };
+
+// The width and height in a PNG file's header, checked against the format and kMaxImageSide;
+// nothing, with a one-line reason in *error, when the file is no PNG.
+std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file, std::string* error);
 
 }  // namespace ardeno
