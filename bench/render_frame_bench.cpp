@@ -35,52 +35,7 @@ fs::path ContentFor(bool carScene) {
     return root / "content";
 }
 
-void RunScene(benchmark::State& state, bool carScene, bool render) {
-    std::string error;
-    auto context = gl::OffscreenContext::Create(&error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    Preferences::Install(CreateMemoryPreferences());
-    Screen::SetSize(1280, 720);
-    Runtime runtime;
-    std::vector<ContentError> errors;
-    if (!runtime.Start(ContentFor(carScene), &errors)) {
-        state.SkipWithError("the content does not load");
-        return;
-    }
-    auto renderer = gl::Renderer::Create(&error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    ImageData image;
-    if (render)
-        runtime.SetRenderStep([&] { renderer->RenderToImage(runtime.GetWorld(), 1280, 720, &image); });
-    for (int i = 0; i < 3; ++i) runtime.RunFrame(1.0f / 60);
-    for (auto _ : state) runtime.RunFrame(1.0f / 60);
-    if (render) {
-        state.counters["draw_calls"] = renderer->LastStats().drawCalls;
-        state.counters["triangles"] = renderer->LastStats().triangles;
-    }
-    runtime.SetRenderStep(nullptr);
-}
-
-void BM_MainMenuFrameEngineOnly(benchmark::State& state) {
-    RunScene(state, false, false);
-}
-void BM_MainMenuFrameRendered(benchmark::State& state) {
-    RunScene(state, false, true);
-}
-void BM_CarFrameEngineOnly(benchmark::State& state) {
-    RunScene(state, true, false);
-}
-void BM_CarFrameRendered(benchmark::State& state) {
-    RunScene(state, true, true);
-}
-
-// The app's own screens, reached by a script (every car unlocked, as with --full-unlock).
+// The app's own screens, reached by scripts.
 constexpr const char* kToShowroom =
     "frames 2\ntap MenuUiHandler._btnCloseInfo\nseconds 0.5\ntap MenuUiHandler.BtnCatalogueScreen\nframes 3\n"
     "tap UIButtonCarOnCatalogue(_carModel=Kesta)\nseconds 1\n";
@@ -88,7 +43,9 @@ constexpr const char* kToComparison =
     "tap ShowroomUIHandler.btnCompare\nseconds 1\ntap UIButtonCompareWith(_carModel=Tamo)\nseconds 2\n";
 constexpr const char* kToInterior = "tap ShowroomUIHandler.btnInterior\nframes 3\n";
 
-void RunJourney(benchmark::State& state, const std::string& script, bool render) {
+// Measures the frames of a screen: the app's content (or the render fixture's car scene), reached
+// by a script (every car unlocked, as with --full-unlock), drawn offscreen or not at all.
+void Measure(benchmark::State& state, bool carScene, const std::string& script, bool render) {
     std::string error;
     auto context = gl::OffscreenContext::Create(&error);
     if (!context) {
@@ -106,7 +63,7 @@ void RunJourney(benchmark::State& state, const std::string& script, bool render)
     });
     TraceRecorder trace(runtime, nullptr);
     std::vector<ContentError> errors;
-    if (!runtime.Start(ContentFor(false), &errors)) {
+    if (!runtime.Start(ContentFor(carScene), &errors)) {
         state.SkipWithError("the content does not load");
         return;
     }
@@ -133,23 +90,35 @@ void RunJourney(benchmark::State& state, const std::string& script, bool render)
     runtime.SetRenderStep(nullptr);
 }
 
+void BM_MainMenuFrameEngineOnly(benchmark::State& state) {
+    Measure(state, false, "", false);
+}
+void BM_MainMenuFrameRendered(benchmark::State& state) {
+    Measure(state, false, "", true);
+}
+void BM_CarFrameEngineOnly(benchmark::State& state) {
+    Measure(state, true, "", false);
+}
+void BM_CarFrameRendered(benchmark::State& state) {
+    Measure(state, true, "", true);
+}
 void BM_ShowroomOneCarEngineOnly(benchmark::State& state) {
-    RunJourney(state, kToShowroom, false);
+    Measure(state, false, kToShowroom, false);
 }
 void BM_ShowroomOneCarRendered(benchmark::State& state) {
-    RunJourney(state, kToShowroom, true);
+    Measure(state, false, kToShowroom, true);
 }
 void BM_ShowroomTwoCarsEngineOnly(benchmark::State& state) {
-    RunJourney(state, std::string(kToShowroom) + kToComparison, false);
+    Measure(state, false, std::string(kToShowroom) + kToComparison, false);
 }
 void BM_ShowroomTwoCarsRendered(benchmark::State& state) {
-    RunJourney(state, std::string(kToShowroom) + kToComparison, true);
+    Measure(state, false, std::string(kToShowroom) + kToComparison, true);
 }
 void BM_InteriorEngineOnly(benchmark::State& state) {
-    RunJourney(state, std::string(kToShowroom) + kToInterior, false);
+    Measure(state, false, std::string(kToShowroom) + kToInterior, false);
 }
 void BM_InteriorRendered(benchmark::State& state) {
-    RunJourney(state, std::string(kToShowroom) + kToInterior, true);
+    Measure(state, false, std::string(kToShowroom) + kToInterior, true);
 }
 
 BENCHMARK(BM_MainMenuFrameEngineOnly)->Unit(benchmark::kMillisecond);
