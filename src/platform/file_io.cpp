@@ -23,6 +23,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& f
     return ReadWhole<std::vector<uint8_t>>(file);
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& file) { return ReadWhole<std::string>(file); }
+std::optional<std::string> ReadFileText(const std::filesystem::path& file) {
+    return ReadWhole<std::string>(file);
+}
 
 }  // namespace ardeno

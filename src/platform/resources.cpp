@@ -47,7 +47,8 @@ std::shared_ptr<void> ReadClip(const std::filesystem::path& file, std::string_vi
                                        length);
 }
 
-std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path, std::string* error) {
+std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path,
+                                 std::string* error) {
     auto size = ReadPngSize(file, error);
     if (!size) return nullptr;
     return std::make_shared<Sprite>(std::string(path), file, size->first, size->second);
