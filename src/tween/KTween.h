@@ -196,39 +196,6 @@ private:
     float GetMap(float ratioKTween) const;
 
     // Easing.
-    static float CalculateEaseInQuad(float start, float diff, float ratioKTween);
-    static float CalculateEaseOutQuad(float start, float diff, float ratioKTween);
-    static float CalculateEaseInOutQuad(float start, float diff, float ratioKTween);
-    static float CalculateEaseInCubic(float start, float end, float ratioKTween);
-    static float CalculateEaseOutCubic(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutCubic(float start, float end, float ratioKTween);
-    static float CalculateEaseInQuart(float start, float end, float ratioKTween);
-    static float CalculateEaseOutQuart(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutQuart(float start, float end, float ratioKTween);
-    static float CalculateEaseInQuint(float start, float end, float ratioKTween);
-    static float CalculateEaseOutQuint(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutQuint(float start, float end, float ratioKTween);
-    static float CalculateEaseInSine(float start, float end, float ratioKTween);
-    static float CalculateEaseOutSine(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutSine(float start, float end, float ratioKTween);
-    static float CalculateEaseInExpo(float start, float end, float ratioKTween);
-    static float CalculateEaseOutExpo(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutExpo(float start, float end, float ratioKTween);
-    static float CalculateEaseInCirc(float start, float end, float ratioKTween);
-    static float CalculateEaseOutCirc(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutCirc(float start, float end, float ratioKTween);
-    static float CalculateEaseInBounce(float start, float end, float ratioKTween);
-    static float CalculateEaseOutBounce(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutBounce(float start, float end, float ratioKTween);
-    static float CalculateEaseInBack(float start, float end, float ratioKTween);
-    static float CalculateEaseOutBack(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutBack(float start, float end, float ratioKTween);
-    static float CalculateEaseInElastic(float start, float end, float ratioKTween);
-    static float CalculateEaseOutElastic(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutElastic(float start, float end, float ratioKTween);
-    static float CalculateEaseSpring(float start, float end, float ratioKTween);
-    static float CalculateTweenOnAnimationCurve(float start, float diff, float ratioKTween,
-                                                const AnimationCurve& animationCurve);
     Vector3 EaseOnCurve(const AnimationCurve& curve);
 
     // Fields are laid out hot first: what every update reads sits in the first cache lines, the

@@ -1,7 +1,9 @@
 // KTween's easing: the dispatcher that applies the tween's ease type to the meaningful components
-// of its value, the easing functions with their exact constants, and the shake and punch shapes.
-// Runs once per tween per frame, so it computes only what the vector flags ask for and allocates
-// nothing; an ease type outside the table eases linearly.
+// of its value, the easing formulas with their exact constants, and the shake and punch shapes.
+// Runs once per tween per frame, so it allocates nothing and computes the costly terms that depend
+// only on the ratio (sines, powers, roots, curve values) once per update, not once per component;
+// each component is then combined in the order of its scalar formula, so the values are exactly
+// those of evaluating the formula per component. An ease type outside the table eases linearly.
 #include <cmath>
 
 #include "tween/KTween.h"
@@ -24,11 +26,31 @@ float Pow2(float x) {
     return std::exp2(x);
 }
 
-// Applies a per-component easing function to the components the flags make meaningful; the
-// second argument of the function is the end value, or the difference for the quadratic family.
-template <float (*F)(float, float, float)>
-Vector3 PerComponent(Vector3 s, Vector3 second, float r, bool useY, bool useZ) {
-    return {F(s.x, second.x, r), useY ? F(s.y, second.y, r) : 0.0f, useZ ? F(s.z, second.z, r) : 0.0f};
+// The elastic wave's phase for a ratio offset `u`.
+float ElasticWave(float u) {
+    return std::sin((u - kElasticShift) * kTwoPi / kElasticPeriod);
+}
+
+// The bounce shape (0 to 1) at ratio r.
+float BounceOut(float r) {
+    if (r < 0.36363637f) return kBounce * r * r;
+    if (r < 0.72727275f) {
+        const float u = r - 0.54545456f;
+        return kBounce * u * u + 0.75f;
+    }
+    if (r < 0.90909094f) {
+        const float u = r - 0.8181818f;
+        return kBounce * u * u + 0.9375f;
+    }
+    const float u = r - 0.95454544f;
+    return kBounce * u * u + 0.984375f;
+}
+
+// Applies a per-component formula f(start, second) to the components the flags make meaningful;
+// `second` is the end value, or the difference for the quadratic family and the shapes.
+template <typename F>
+Vector3 Components(Vector3 s, Vector3 second, bool useY, bool useZ, F f) {
+    return {f(s.x, second.x), useY ? f(s.y, second.y) : 0.0f, useZ ? f(s.z, second.z) : 0.0f};
 }
 }  // namespace
 
@@ -44,82 +66,215 @@ const AnimationCurve KTween::punchAnimationCurve{{0.0f, 0.0f},
 
 const AnimationCurve KTween::shakeAnimationCurve{{0.0f, 0.0f}, {0.25f, 1.0f}, {0.75f, -1.0f}, {1.0f, 0.0f}};
 
-// Flattened: every easing function is inlined into the dispatcher, which runs once per tween per frame.
-[[gnu::flatten]] Vector3 KTween::Ease() {
+// The formulas read each component's start and end (or difference); `d` is end - start, `h` half
+// of it, `t` the doubled ratio of the in-out forms and `u` the ratio shifted to the end.
+Vector3 KTween::Ease() {
     const float r = ratioKTween;
     const Vector3 s = valueKTweenFrom;
     const Vector3 e = valueKTweenTo;
+    const Vector3 diff = valueDiff;
     const bool y = isUseVector2 || isUseVector3;
     const bool z = isUseVector3;
+    const float t = r * 2.0f;
     switch (easeType) {
         case KTweenEaseType::EASE_OUT_QUAD:
-            return PerComponent<CalculateEaseOutQuad>(s, valueDiff, r, y, z);
+            return Components(s, diff, y, z, [r](float a, float df) { return a - df * r * (r - 2.0f); });
         case KTweenEaseType::EASE_IN_QUAD:
-            return PerComponent<CalculateEaseInQuad>(s, valueDiff, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_QUAD:
-            return PerComponent<CalculateEaseInOutQuad>(s, valueDiff, r, y, z);
+            return Components(s, diff, y, z, [r](float a, float df) { return df * r * r + a; });
+        case KTweenEaseType::EASE_IN_OUT_QUAD: {
+            if (t < 1.0f)
+                return Components(s, diff, y, z, [t](float a, float df) { return df / 2.0f * t * t + a; });
+            const float u = t - 1.0f;
+            return Components(s, diff, y, z,
+                              [u](float a, float df) { return -(df / 2.0f) * (u * (u - 2.0f) - 1.0f) + a; });
+        }
         case KTweenEaseType::EASE_IN_CUBIC:
-            return PerComponent<CalculateEaseInCubic>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_CUBIC:
-            return PerComponent<CalculateEaseOutCubic>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_CUBIC:
-            return PerComponent<CalculateEaseInOutCubic>(s, e, r, y, z);
+            return Components(s, e, y, z, [r](float a, float b) { return (b - a) * r * r * r + a; });
+        case KTweenEaseType::EASE_OUT_CUBIC: {
+            const float u = r - 1.0f;
+            return Components(s, e, y, z, [u](float a, float b) { return (b - a) * (u * u * u + 1.0f) + a; });
+        }
+        case KTweenEaseType::EASE_IN_OUT_CUBIC: {
+            if (t < 1.0f)
+                return Components(s, e, y, z,
+                                  [t](float a, float b) { return (b - a) / 2.0f * t * t * t + a; });
+            const float u = t - 2.0f;
+            return Components(s, e, y, z,
+                              [u](float a, float b) { return (b - a) / 2.0f * (u * u * u + 2.0f) + a; });
+        }
         case KTweenEaseType::EASE_IN_QUART:
-            return PerComponent<CalculateEaseInQuart>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_QUART:
-            return PerComponent<CalculateEaseOutQuart>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_QUART:
-            return PerComponent<CalculateEaseInOutQuart>(s, e, r, y, z);
+            return Components(s, e, y, z, [r](float a, float b) { return (b - a) * r * r * r * r + a; });
+        case KTweenEaseType::EASE_OUT_QUART: {
+            const float u = r - 1.0f;
+            return Components(s, e, y, z,
+                              [u](float a, float b) { return a - (b - a) * (u * u * u * u - 1.0f); });
+        }
+        case KTweenEaseType::EASE_IN_OUT_QUART: {
+            if (t < 1.0f)
+                return Components(s, e, y, z,
+                                  [t](float a, float b) { return (b - a) / 2.0f * t * t * t * t + a; });
+            const float u = t - 2.0f;
+            return Components(
+                s, e, y, z, [u](float a, float b) { return -((b - a) / 2.0f) * (u * u * u * u - 2.0f) + a; });
+        }
         case KTweenEaseType::EASE_IN_QUINT:
-            return PerComponent<CalculateEaseInQuint>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_QUINT:
-            return PerComponent<CalculateEaseOutQuint>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_QUINT:
-            return PerComponent<CalculateEaseInOutQuint>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_SINE:
-            return PerComponent<CalculateEaseInSine>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_SINE:
-            return PerComponent<CalculateEaseOutSine>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_SINE:
-            return PerComponent<CalculateEaseInOutSine>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_EXPO:
-            return PerComponent<CalculateEaseInExpo>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_EXPO:
-            return PerComponent<CalculateEaseOutExpo>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_EXPO:
-            return PerComponent<CalculateEaseInOutExpo>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_CIRC:
-            return PerComponent<CalculateEaseInCirc>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_CIRC:
-            return PerComponent<CalculateEaseOutCirc>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_CIRC:
-            return PerComponent<CalculateEaseInOutCirc>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_BOUNCE:
-            return PerComponent<CalculateEaseInBounce>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_BOUNCE:
-            return PerComponent<CalculateEaseOutBounce>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_BOUNCE:
-            return PerComponent<CalculateEaseInOutBounce>(s, e, r, y, z);
+            return Components(s, e, y, z, [r](float a, float b) { return (b - a) * r * r * r * r * r + a; });
+        case KTweenEaseType::EASE_OUT_QUINT: {
+            const float u = r - 1.0f;
+            return Components(s, e, y, z,
+                              [u](float a, float b) { return (b - a) * (u * u * u * u * u + 1.0f) + a; });
+        }
+        case KTweenEaseType::EASE_IN_OUT_QUINT: {
+            if (t < 1.0f)
+                return Components(s, e, y, z,
+                                  [t](float a, float b) { return (b - a) / 2.0f * t * t * t * t * t + a; });
+            const float u = t - 2.0f;
+            return Components(s, e, y, z, [u](float a, float b) {
+                return (b - a) / 2.0f * (u * u * u * u * u + 2.0f) + a;
+            });
+        }
+        case KTweenEaseType::EASE_IN_SINE: {
+            const float c = std::cos(r * kHalfPi);
+            return Components(s, e, y, z, [c](float a, float b) {
+                const float d = b - a;
+                return -d * c + d + a;
+            });
+        }
+        case KTweenEaseType::EASE_OUT_SINE: {
+            const float w = std::sin(r * kHalfPi);
+            return Components(s, e, y, z, [w](float a, float b) { return (b - a) * w + a; });
+        }
+        case KTweenEaseType::EASE_IN_OUT_SINE: {
+            const float c = std::cos(r * kPiF);
+            return Components(s, e, y, z, [c](float a, float b) { return -(b - a) / 2.0f * (c - 1.0f) + a; });
+        }
+        case KTweenEaseType::EASE_IN_EXPO: {
+            const float p = Pow2(10.0f * (r - 1.0f));
+            return Components(s, e, y, z, [p](float a, float b) { return (b - a) * p + a; });
+        }
+        case KTweenEaseType::EASE_OUT_EXPO: {
+            const float p = Pow2(-10.0f * r);
+            return Components(s, e, y, z, [p](float a, float b) { return (b - a) * (1.0f - p) + a; });
+        }
+        case KTweenEaseType::EASE_IN_OUT_EXPO: {
+            if (t < 1.0f) {
+                const float p = Pow2(10.0f * (t - 1.0f));
+                return Components(s, e, y, z, [p](float a, float b) { return (b - a) / 2.0f * p + a; });
+            }
+            const float p = Pow2(-10.0f * (t - 1.0f));
+            return Components(s, e, y, z, [p](float a, float b) { return (b - a) / 2.0f * (2.0f - p) + a; });
+        }
+        case KTweenEaseType::EASE_IN_CIRC: {
+            const float q = std::sqrt(1.0f - r * r);
+            return Components(s, e, y, z, [q](float a, float b) { return a - (b - a) * (q - 1.0f); });
+        }
+        case KTweenEaseType::EASE_OUT_CIRC: {
+            const float u = r - 1.0f;
+            const float q = std::sqrt(1.0f - u * u);
+            return Components(s, e, y, z, [q](float a, float b) { return (b - a) * q + a; });
+        }
+        case KTweenEaseType::EASE_IN_OUT_CIRC: {
+            if (t < 1.0f) {
+                const float q = std::sqrt(1.0f - t * t);
+                return Components(s, e, y, z,
+                                  [q](float a, float b) { return -((b - a) / 2.0f) * (q - 1.0f) + a; });
+            }
+            const float u = t - 2.0f;
+            const float q = std::sqrt(1.0f - u * u);
+            return Components(s, e, y, z, [q](float a, float b) { return (b - a) / 2.0f * (q + 1.0f) + a; });
+        }
+        case KTweenEaseType::EASE_IN_BOUNCE: {
+            const float k = BounceOut(1.0f - r);
+            return Components(s, e, y, z, [k](float a, float b) {
+                const float d = b - a;
+                return d - (d * k + 0.0f) + a;
+            });
+        }
+        case KTweenEaseType::EASE_OUT_BOUNCE: {
+            const float k = BounceOut(r);
+            return Components(s, e, y, z, [k](float a, float b) { return (b - a) * k + a; });
+        }
+        case KTweenEaseType::EASE_IN_OUT_BOUNCE: {
+            if (r < 0.5f) {
+                const float k = BounceOut(1.0f - t);
+                return Components(s, e, y, z, [k](float a, float b) {
+                    const float d = b - a;
+                    return (d - (d * k + 0.0f) + 0.0f) * 0.5f + a;
+                });
+            }
+            const float k = BounceOut(t - 1.0f);
+            return Components(s, e, y, z, [k](float a, float b) {
+                const float d = b - a;
+                return (d * k + 0.0f) * 0.5f + d * 0.5f + a;
+            });
+        }
         case KTweenEaseType::EASE_IN_BACK:
-            return PerComponent<CalculateEaseInBack>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_BACK:
-            return PerComponent<CalculateEaseOutBack>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_BACK:
-            return PerComponent<CalculateEaseInOutBack>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_ELASTIC:
-            return PerComponent<CalculateEaseInElastic>(s, e, r, y, z);
-        case KTweenEaseType::EASE_OUT_ELASTIC:
-            return PerComponent<CalculateEaseOutElastic>(s, e, r, y, z);
-        case KTweenEaseType::EASE_IN_OUT_ELASTIC:
-            return PerComponent<CalculateEaseInOutElastic>(s, e, r, y, z);
-        case KTweenEaseType::EASE_SPRING:
-            return PerComponent<CalculateEaseSpring>(s, e, r, y, z);
+            return Components(s, e, y, z, [r](float a, float b) {
+                return (b - a) * r * r * (kBackPlusOne * r - kBack) + a;
+            });
+        case KTweenEaseType::EASE_OUT_BACK: {
+            const float u = r - 1.0f;
+            return Components(s, e, y, z, [u](float a, float b) {
+                return (b - a) * (u * u * (kBackPlusOne * u + kBack) + 1.0f) + a;
+            });
+        }
+        case KTweenEaseType::EASE_IN_OUT_BACK: {
+            if (t < 1.0f)
+                return Components(s, e, y, z, [t](float a, float b) {
+                    return (b - a) / 2.0f * (t * t) * (kBackInOutPlusOne * t - kBackInOut) + a;
+                });
+            const float u = t - 2.0f;
+            return Components(s, e, y, z, [u](float a, float b) {
+                return (b - a) / 2.0f * (u * u * (kBackInOutPlusOne * u + kBackInOut) + 2.0f) + a;
+            });
+        }
+        case KTweenEaseType::EASE_IN_ELASTIC: {
+            if (r == 0.0f) return Components(s, e, y, z, [](float a, float) { return a; });
+            if (r == 1.0f) return Components(s, e, y, z, [](float a, float b) { return b - a + a; });
+            const float u = r - 1.0f;
+            const float p = Pow2(10.0f * u);
+            const float w = ElasticWave(u);
+            return Components(s, e, y, z, [p, w](float a, float b) { return -((b - a) * p * w) + a; });
+        }
+        case KTweenEaseType::EASE_OUT_ELASTIC: {
+            if (r == 0.0f) return Components(s, e, y, z, [](float a, float) { return a; });
+            if (r == 1.0f) return Components(s, e, y, z, [](float a, float b) { return b - a + a; });
+            const float p = Pow2(-10.0f * r);
+            const float w = ElasticWave(r);
+            return Components(s, e, y, z, [p, w](float a, float b) {
+                const float d = b - a;
+                return d * p * w + d + a;
+            });
+        }
+        case KTweenEaseType::EASE_IN_OUT_ELASTIC: {
+            if (r == 0.0f) return Components(s, e, y, z, [](float a, float) { return a; });
+            if (t == 2.0f) return Components(s, e, y, z, [](float a, float b) { return b - a + a; });
+            const float u = t - 1.0f;
+            const float w = ElasticWave(u);
+            if (t < 1.0f) {
+                const float p = Pow2(10.0f * u);
+                return Components(s, e, y, z,
+                                  [p, w](float a, float b) { return -0.5f * ((b - a) * p * w) + a; });
+            }
+            const float p = Pow2(-10.0f * u);
+            return Components(s, e, y, z, [p, w](float a, float b) {
+                const float d = b - a;
+                return d * p * w * 0.5f + d + a;
+            });
+        }
+        case KTweenEaseType::EASE_SPRING: {
+            const float v = Clamp01(r);
+            const float swing = std::sin(v * kPiF * (2.5f * (v * v * v) + 0.2f)) * std::pow(1.0f - v, 2.2f);
+            return Components(s, e, y, z, [v, swing](float a, float b) {
+                return (b - a) * (1.0f + 1.2f * (1.0f - v)) * (v + swing) + a;
+            });
+        }
         case KTweenEaseType::SHAKE:
             return EaseOnCurve(shakeAnimationCurve);
         case KTweenEaseType::PUNCH:
             return EaseOnCurve(punchAnimationCurve);
         default:
-            return s + valueDiff * r;
+            return s + diff * r;
     }
 }
 
@@ -132,207 +287,9 @@ Vector3 KTween::EaseOnCurve(const AnimationCurve& curve) {
         valueDiff = valueKTweenTo - valueKTweenFrom;
         isShapeAmplitudeSet = true;
     }
-    const Vector3 s = valueKTweenFrom;
-    const float r = ratioKTween;
-    const bool y = isUseVector2 || isUseVector3;
-    return {CalculateTweenOnAnimationCurve(s.x, valueDiff.x, r, curve),
-            y ? CalculateTweenOnAnimationCurve(s.y, valueDiff.y, r, curve) : 0.0f,
-            isUseVector3 ? CalculateTweenOnAnimationCurve(s.z, valueDiff.z, r, curve) : 0.0f};
-}
-
-float KTween::CalculateTweenOnAnimationCurve(float start, float diff, float ratioKTween,
-                                             const AnimationCurve& animationCurve) {
-    return diff * animationCurve.Evaluate(ratioKTween) + start;
-}
-
-float KTween::CalculateEaseOutQuad(float start, float diff, float r) {
-    return start - diff * r * (r - 2.0f);
-}
-
-float KTween::CalculateEaseInQuad(float start, float diff, float r) {
-    return diff * r * r + start;
-}
-
-float KTween::CalculateEaseInOutQuad(float start, float diff, float r) {
-    const float t = r * 2.0f;
-    const float h = diff / 2.0f;
-    if (t < 1.0f) return h * t * t + start;
-    const float u = t - 1.0f;
-    return -h * (u * (u - 2.0f) - 1.0f) + start;
-}
-
-float KTween::CalculateEaseInCubic(float start, float end, float r) {
-    return (end - start) * r * r * r + start;
-}
-
-float KTween::CalculateEaseOutCubic(float start, float end, float r) {
-    const float u = r - 1.0f;
-    return (end - start) * (u * u * u + 1.0f) + start;
-}
-
-float KTween::CalculateEaseInOutCubic(float start, float end, float r) {
-    const float t = r * 2.0f;
-    const float h = (end - start) / 2.0f;
-    if (t < 1.0f) return h * t * t * t + start;
-    const float u = t - 2.0f;
-    return h * (u * u * u + 2.0f) + start;
-}
-
-float KTween::CalculateEaseInQuart(float start, float end, float r) {
-    return (end - start) * r * r * r * r + start;
-}
-
-float KTween::CalculateEaseOutQuart(float start, float end, float r) {
-    const float u = r - 1.0f;
-    return start - (end - start) * (u * u * u * u - 1.0f);
-}
-
-float KTween::CalculateEaseInOutQuart(float start, float end, float r) {
-    const float t = r * 2.0f;
-    const float h = (end - start) / 2.0f;
-    if (t < 1.0f) return h * t * t * t * t + start;
-    const float u = t - 2.0f;
-    return -h * (u * u * u * u - 2.0f) + start;
-}
-
-float KTween::CalculateEaseInQuint(float start, float end, float r) {
-    return (end - start) * r * r * r * r * r + start;
-}
-
-float KTween::CalculateEaseOutQuint(float start, float end, float r) {
-    const float u = r - 1.0f;
-    return (end - start) * (u * u * u * u * u + 1.0f) + start;
-}
-
-float KTween::CalculateEaseInOutQuint(float start, float end, float r) {
-    const float t = r * 2.0f;
-    const float h = (end - start) / 2.0f;
-    if (t < 1.0f) return h * t * t * t * t * t + start;
-    const float u = t - 2.0f;
-    return h * (u * u * u * u * u + 2.0f) + start;
-}
-
-float KTween::CalculateEaseInSine(float start, float end, float r) {
-    const float d = end - start;
-    return -d * std::cos(r * kHalfPi) + d + start;
-}
-
-float KTween::CalculateEaseOutSine(float start, float end, float r) {
-    return (end - start) * std::sin(r * kHalfPi) + start;
-}
-
-float KTween::CalculateEaseInOutSine(float start, float end, float r) {
-    return -(end - start) / 2.0f * (std::cos(r * kPiF) - 1.0f) + start;
-}
-
-float KTween::CalculateEaseInExpo(float start, float end, float r) {
-    return (end - start) * Pow2(10.0f * (r - 1.0f)) + start;
-}
-
-float KTween::CalculateEaseOutExpo(float start, float end, float r) {
-    return (end - start) * (1.0f - Pow2(-10.0f * r)) + start;
-}
-
-float KTween::CalculateEaseInOutExpo(float start, float end, float r) {
-    const float t = r * 2.0f;
-    const float h = (end - start) / 2.0f;
-    if (t < 1.0f) return h * Pow2(10.0f * (t - 1.0f)) + start;
-    return h * (2.0f - Pow2(-10.0f * (t - 1.0f))) + start;
-}
-
-float KTween::CalculateEaseInCirc(float start, float end, float r) {
-    return start - (end - start) * (std::sqrt(1.0f - r * r) - 1.0f);
-}
-
-float KTween::CalculateEaseOutCirc(float start, float end, float r) {
-    const float u = r - 1.0f;
-    return (end - start) * std::sqrt(1.0f - u * u) + start;
-}
-
-float KTween::CalculateEaseInOutCirc(float start, float end, float r) {
-    const float t = r * 2.0f;
-    const float h = (end - start) / 2.0f;
-    if (t < 1.0f) return -h * (std::sqrt(1.0f - t * t) - 1.0f) + start;
-    const float u = t - 2.0f;
-    return h * (std::sqrt(1.0f - u * u) + 1.0f) + start;
-}
-
-float KTween::CalculateEaseInBounce(float start, float end, float r) {
-    const float d = end - start;
-    return d - CalculateEaseOutBounce(0.0f, d, 1.0f - r) + start;
-}
-
-float KTween::CalculateEaseOutBounce(float start, float end, float r) {
-    const float d = end - start;
-    float b;
-    if (r < 0.36363637f) {
-        b = kBounce * r * r;
-    } else if (r < 0.72727275f) {
-        const float u = r - 0.54545456f;
-        b = kBounce * u * u + 0.75f;
-    } else if (r < 0.90909094f) {
-        const float u = r - 0.8181818f;
-        b = kBounce * u * u + 0.9375f;
-    } else {
-        const float u = r - 0.95454544f;
-        b = kBounce * u * u + 0.984375f;
-    }
-    return d * b + start;
-}
-
-float KTween::CalculateEaseInOutBounce(float start, float end, float r) {
-    const float d = end - start;
-    if (r < 0.5f) return CalculateEaseInBounce(0.0f, d, r * 2.0f) * 0.5f + start;
-    return CalculateEaseOutBounce(0.0f, d, r * 2.0f - 1.0f) * 0.5f + d * 0.5f + start;
-}
-
-float KTween::CalculateEaseInBack(float start, float end, float r) {
-    return (end - start) * r * r * (kBackPlusOne * r - kBack) + start;
-}
-
-float KTween::CalculateEaseOutBack(float start, float end, float r) {
-    const float u = r - 1.0f;
-    return (end - start) * (u * u * (kBackPlusOne * u + kBack) + 1.0f) + start;
-}
-
-float KTween::CalculateEaseInOutBack(float start, float end, float r) {
-    const float t = r * 2.0f;
-    const float h = (end - start) / 2.0f;
-    if (t < 1.0f) return h * (t * t) * (kBackInOutPlusOne * t - kBackInOut) + start;
-    const float u = t - 2.0f;
-    return h * (u * u * (kBackInOutPlusOne * u + kBackInOut) + 2.0f) + start;
-}
-
-float KTween::CalculateEaseInElastic(float start, float end, float r) {
-    const float d = end - start;
-    if (r == 0.0f) return start;
-    if (r == 1.0f) return d + start;
-    const float u = r - 1.0f;
-    return -(d * Pow2(10.0f * u) * std::sin((u - kElasticShift) * kTwoPi / kElasticPeriod)) + start;
-}
-
-float KTween::CalculateEaseOutElastic(float start, float end, float r) {
-    const float d = end - start;
-    if (r == 0.0f) return start;
-    if (r == 1.0f) return d + start;
-    return d * Pow2(-10.0f * r) * std::sin((r - kElasticShift) * kTwoPi / kElasticPeriod) + d + start;
-}
-
-float KTween::CalculateEaseInOutElastic(float start, float end, float r) {
-    const float d = end - start;
-    if (r == 0.0f) return start;
-    const float t = r * 2.0f;
-    if (t == 2.0f) return d + start;
-    const float u = t - 1.0f;
-    const float wave = std::sin((u - kElasticShift) * kTwoPi / kElasticPeriod);
-    if (t < 1.0f) return -0.5f * (d * Pow2(10.0f * u) * wave) + start;
-    return d * Pow2(-10.0f * u) * wave * 0.5f + d + start;
-}
-
-float KTween::CalculateEaseSpring(float start, float end, float r) {
-    const float v = Clamp01(r);
-    const float swing = std::sin(v * kPiF * (2.5f * (v * v * v) + 0.2f)) * std::pow(1.0f - v, 2.2f);
-    return (end - start) * (1.0f + 1.2f * (1.0f - v)) * (v + swing) + start;
+    const float c = curve.Evaluate(ratioKTween);
+    return Components(valueKTweenFrom, valueDiff, isUseVector2 || isUseVector3, isUseVector3,
+                      [c](float a, float df) { return df * c + a; });
 }
 
 }  // namespace ardeno
