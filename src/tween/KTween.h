@@ -177,12 +177,15 @@ private:
     void InitializeKTweenValues(std::span<Vector3> values);
 
     // Update steps.
-    bool AdvanceTime(float dt);
+    void AdvanceDelayOrZeroLength(float dt);
+    void AdvanceTick(float dt);
     void EndOfForwardPass();
     void EndOfBackwardPass();
     Vector3 Ease();
-    void WriteToTarget();
-    void OrientToPath();
+    SceneObject* TransformCarrier(SceneObject* monitored) const;
+    void WriteToTarget(SceneObject* monitored);
+    void OrientToPath(SceneObject& object);
+    void OrientToPath(RectTransform& target);
     Vector3 PathPointAhead();
     bool CallUpdateCallback();
     void EndOfPass();
