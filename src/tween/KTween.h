@@ -177,18 +177,20 @@ private:
     void InitializeKTweenValues(std::span<Vector3> values);
 
     // Update steps.
-    void AdvanceDelayOrZeroLength(float dt);
-    void AdvanceTick(float dt);
-    void EndOfForwardPass();
-    void EndOfBackwardPass();
+    [[gnu::cold]] void AdvanceDelayOrZeroLength(float dt);
+    [[gnu::cold]] void EndOfForwardPass();
+    [[gnu::cold]] void EndOfBackwardPass();
+    // The eased value for the current ratio. Ease is the out-of-line form; the update uses the
+    // inline one (KTweenEaseFormulas.h) so that the value stays in registers up to the write.
     Vector3 Ease();
+    Vector3 EaseInline();
     SceneObject* TransformCarrier(SceneObject* monitored) const;
-    void WriteToTarget(SceneObject* monitored);
-    void OrientToPath(SceneObject& object);
-    void OrientToPath(RectTransform& target);
+    void WriteToTarget(Vector3 c, SceneObject* monitored);
+    [[gnu::cold]] void OrientToPath(SceneObject& object);
+    [[gnu::cold]] void OrientToPath(RectTransform& target);
     Vector3 PathPointAhead();
     bool CallUpdateCallback();
-    void EndOfPass();
+    [[gnu::cold]] void EndOfPass();
     // Calls a callback under its guard; false when the update must end (the guard disposed the
     // tween, or the callback disposed it or handed it on).
     template <typename Fn, typename... Args>

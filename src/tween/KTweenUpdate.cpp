@@ -2,7 +2,7 @@
 // current value, the write to the target, the update callback, and turning, repeating or finishing.
 // Called only by KTweenManager's per-frame pass. It allocates nothing, writes only to live targets,
 // and never touches a tween that a callback has disposed or handed to another caller.
-#include "tween/KTween.h"
+#include "tween/KTweenEaseFormulas.h"
 
 #include <cmath>
 
@@ -34,102 +34,15 @@ bool KTween::CallGuarded(Fn& callback, int slot, bool isCheck, const Ref<SceneOb
     return true;
 }
 
-void KTween::Update(float deltaTime, float unscaledDeltaTime) {
-    if (!_isKTweenActive) return;
-    // The monitored object is resolved once; a transform target on the same object reuses it.
-    SceneObject* monitored = nullptr;
-    if (isAutoDisposeUseMonitoredGO) {
-        monitored = goAutoDispose.Get();
-        if (!monitored) {
-            Dispose();
-            return;
-        }
-    }
-    if (_isPause) return;
-    float dt = isIgnoreTimeScale ? unscaledDeltaTime : deltaTime;
-    if (!(std::isfinite(dt) && dt > 0.0f)) dt = 0.0f;
-    usedDeltaTime = dt;
-    if (tickDelay > 0.0f || timeLength == 0.0f) {
-        AdvanceDelayOrZeroLength(dt);
-        return;
-    }
-    AdvanceTick(dt);
-
-    ratioKTween = tick / timeLength;
-    valueKTweenCurrent = Ease();
-    if (isUseArrayValues) {
-        ratioKTween = valueKTweenCurrent.x;
-        valueKTweenCurrent = Interpolate(GetMap(valueKTweenCurrent.x));
-    }
-    WriteToTarget(monitored);
-    if (isHasCallbackUpdate && !CallUpdateCallback()) return;
-    if (!_isKTweenFinished) return;
-    EndOfPass();
-}
-
-// A pending delay or a zero length: this update ends before anything is written.
-void KTween::AdvanceDelayOrZeroLength(float dt) {
-    if (tickDelay > 0.0f) {
-        tickDelay -= dt;
-        if (tickDelay > 0.0f) return;
-        if (timeLength == 0.0f) {
-            timeLength = 1.0f;
-            tick = 1.0f;
-        } else {
-            // The part of this step beyond the delay already counts in the pass.
-            tick = direction > 0 ? -tickDelay : timeLength + tickDelay;
-        }
-        return;
-    }
-    timeLength = 1.0f;
-    tick = 1.0f;
-}
-
-void KTween::AdvanceTick(float dt) {
-    tick += dt * static_cast<float>(direction);
-    if (direction >= 1 && tick >= timeLength) EndOfForwardPass();
-    if (direction < 0 && tick <= 0.0f) EndOfBackwardPass();
-}
-
-void KTween::EndOfForwardPass() {
-    _isKTweenFinished = true;
-    const float L = timeLength;
-    if (_isPingPong && isUseDelayOnPingPong) {
-        tick = L;
-    } else if (_isPingPong) {
-        tick = L - (tick - L);
-    } else if (loopCount == 1) {
-        tick = L;
-    } else if (isUseDelayOnLoop) {
-        tick = L;
-        tickOnFinishLeft = 0.0f;
-    } else {
-        tick -= L;
-    }
-}
-
-void KTween::EndOfBackwardPass() {
-    _isKTweenFinished = true;
-    if (!_isPingPong || loopCount == 1) {
-        tick = 0.0f;
-    } else if (isUseDelayOnPingPong || isUseDelayOnLoop) {
-        tick = 0.0f;
-        tickOnFinishLeft = 0.0f;
-    } else {
-        tick = -tick;
-    }
-}
-
 // The object carrying a transform target: the monitored object itself when the target is on it
 // (it was resolved this update), otherwise resolved here.
-SceneObject* KTween::TransformCarrier(SceneObject* monitored) const {
+inline SceneObject* KTween::TransformCarrier(SceneObject* monitored) const {
     if (monitored && transform.Handle() == goAutoDispose.Handle()) return monitored;
     return transform.Get();
 }
 
 // One branch per action type, each resolving only its own target; orientation runs only when asked.
-void KTween::WriteToTarget(SceneObject* monitored) {
-    const Vector3 c = valueKTweenCurrent;
+[[gnu::always_inline]] inline void KTween::WriteToTarget(Vector3 c, SceneObject* monitored) {
     switch (actionType) {
         case KTweenActionType::AUDIO_VOLUME:
             if (AudioSource* source = audioSource.Get()) source->volume = c.x;
@@ -183,6 +96,94 @@ void KTween::WriteToTarget(SceneObject* monitored) {
             break;
         default:
             break;
+    }
+}
+
+// The common case (running, no delay, a value written to a live target) stays in this function,
+// with the eased value in registers up to the write; delays, ends of passes, orientation and
+// callbacks are out of line.
+void KTween::Update(float deltaTime, float unscaledDeltaTime) {
+    if (!_isKTweenActive) return;
+    // The monitored object is resolved once; a transform target on the same object reuses it.
+    SceneObject* monitored = nullptr;
+    if (isAutoDisposeUseMonitoredGO) {
+        monitored = goAutoDispose.Get();
+        if (!monitored) [[unlikely]] {
+            Dispose();
+            return;
+        }
+    }
+    if (_isPause) return;
+    float dt = isIgnoreTimeScale ? unscaledDeltaTime : deltaTime;
+    if (!(std::isfinite(dt) && dt > 0.0f)) dt = 0.0f;
+    usedDeltaTime = dt;
+    if (tickDelay > 0.0f || timeLength == 0.0f) [[unlikely]] {
+        AdvanceDelayOrZeroLength(dt);
+        return;
+    }
+    tick += dt * static_cast<float>(direction);
+    if (direction >= 1 && tick >= timeLength) [[unlikely]]
+        EndOfForwardPass();
+    if (direction < 0 && tick <= 0.0f) [[unlikely]]
+        EndOfBackwardPass();
+
+    ratioKTween = tick / timeLength;
+    Vector3 c = EaseInline();
+    if (isUseArrayValues) {
+        ratioKTween = c.x;
+        c = Interpolate(GetMap(c.x));
+    }
+    valueKTweenCurrent = c;
+    WriteToTarget(c, monitored);
+    if (isHasCallbackUpdate && !CallUpdateCallback()) return;
+    if (!_isKTweenFinished) return;
+    EndOfPass();
+}
+
+// A pending delay or a zero length: this update ends before anything is written.
+void KTween::AdvanceDelayOrZeroLength(float dt) {
+    if (tickDelay > 0.0f) {
+        tickDelay -= dt;
+        if (tickDelay > 0.0f) return;
+        if (timeLength == 0.0f) {
+            timeLength = 1.0f;
+            tick = 1.0f;
+        } else {
+            // The part of this step beyond the delay already counts in the pass.
+            tick = direction > 0 ? -tickDelay : timeLength + tickDelay;
+        }
+        return;
+    }
+    timeLength = 1.0f;
+    tick = 1.0f;
+}
+
+void KTween::EndOfForwardPass() {
+    _isKTweenFinished = true;
+    const float L = timeLength;
+    if (_isPingPong && isUseDelayOnPingPong) {
+        tick = L;
+    } else if (_isPingPong) {
+        tick = L - (tick - L);
+    } else if (loopCount == 1) {
+        tick = L;
+    } else if (isUseDelayOnLoop) {
+        tick = L;
+        tickOnFinishLeft = 0.0f;
+    } else {
+        tick -= L;
+    }
+}
+
+void KTween::EndOfBackwardPass() {
+    _isKTweenFinished = true;
+    if (!_isPingPong || loopCount == 1) {
+        tick = 0.0f;
+    } else if (isUseDelayOnPingPong || isUseDelayOnLoop) {
+        tick = 0.0f;
+        tickOnFinishLeft = 0.0f;
+    } else {
+        tick = -tick;
     }
 }
 
