@@ -47,11 +47,16 @@ inline float BounceOut(float r) {
     return kBounce * u * u + 0.984375f;
 }
 
-// Applies a per-component formula f(start, second) to the components the flags make meaningful;
-// `second` is the end value, or the difference for the quadratic family and the shapes.
+// Applies a per-component formula f(start, second) to the components the flags make meaningful
+// (the others are 0); `second` is the end value, or the difference for the quadratic family and
+// the shapes. All three are computed (the formulas are pure) and the unused ones dropped, which
+// lets the compiler evaluate the components side by side without a branch per component.
 template <typename F>
 inline Vector3 Components(Vector3 s, Vector3 second, bool useY, bool useZ, F f) {
-    return {f(s.x, second.x), useY ? f(s.y, second.y) : 0.0f, useZ ? f(s.z, second.z) : 0.0f};
+    const float x = f(s.x, second.x);
+    const float y = f(s.y, second.y);
+    const float z = f(s.z, second.z);
+    return {x, useY ? y : 0.0f, useZ ? z : 0.0f};
 }
 
 // The formulas read each component's start and end (or difference); `d` is end - start, `h` half
