@@ -122,16 +122,10 @@ void KTween::Update(float deltaTime, float unscaledDeltaTime) {
         return;
     }
     tick += dt * static_cast<float>(direction);
-    // One rarely taken branch for both ends of a pass (the direction differs from tween to tween,
-    // so branching on it first would be mispredicted); the two cases exclude each other.
-    const bool isForwardEnd = (direction >= 1) & (tick >= timeLength);
-    const bool isBackwardEnd = (direction < 0) & (tick <= 0.0f);
-    if (isForwardEnd | isBackwardEnd) [[unlikely]] {
-        if (isForwardEnd)
-            EndOfForwardPass();
-        else
-            EndOfBackwardPass();
-    }
+    if (direction >= 1 && tick >= timeLength) [[unlikely]]
+        EndOfForwardPass();
+    if (direction < 0 && tick <= 0.0f) [[unlikely]]
+        EndOfBackwardPass();
 
     ratioKTween = tick / timeLength;
     Vector3 c = EaseInline();
