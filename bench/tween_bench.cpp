@@ -6,6 +6,7 @@
 // easing, spline and Euler values as JSON for bench/peers/compare_tween_oracles.mjs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -92,17 +93,23 @@ float Length(int i) {
 
 // ---- The engine ---------------------------------------------------------------------------------
 
+// Tween i drives target base + i / 2 of its kind.
+void StartEngine(Targets& targets, int count, int base = 0) {
+    if (count != KTweenManager::kDefaultMaxKTweens) KTweenManager::Initialize(count);
+    for (int i = 0; i < count; ++i) {
+        KTween* tween = i % 2 == 0
+                            ? KTweenManager::MoveLocalPosition(targets.transforms[base + i / 2], From(i),
+                                                               To(i), Length(i))
+                            : KTweenManager::UIColorCrossFade(targets.graphics[base + i / 2], {0, 0, 0, 1},
+                                                              {1, 0.5f, 0.25f, 1}, Length(i));
+        tween->SetEaseType(kMix[i % 8])->SetLoopCount(0)->SetPingPong(true);
+    }
+}
+
 void BM_KTweenPass(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Targets targets(count);
-    if (count != KTweenManager::kDefaultMaxKTweens) KTweenManager::Initialize(count);
-    for (int i = 0; i < count; ++i) {
-        KTween* tween = i % 2 == 0 ? KTweenManager::MoveLocalPosition(targets.transforms[i / 2], From(i),
-                                                                      To(i), Length(i))
-                                   : KTweenManager::UIColorCrossFade(targets.graphics[i / 2], {0, 0, 0, 1},
-                                                                     {1, 0.5f, 0.25f, 1}, Length(i));
-        tween->SetEaseType(kMix[i % 8])->SetLoopCount(0)->SetPingPong(true);
-    }
+    StartEngine(targets, count);
     Time::BeginFrame(kFrame);
     KTweenInspector::Pass();
     const long allocationsBefore = gAllocations.load();
@@ -121,45 +128,63 @@ void BM_KTweenPass(benchmark::State& state) {
 
 // ---- The floor: the same eased values into the same targets, with nothing else -------------------
 
-inline float EaseFloor(E type, float s, float e, float r) {
-    const float d = e - s;
+// Like the engine, the terms that depend only on the ratio (sines, powers, the bounce shape) are
+// computed once per tween, then applied to each component.
+template <typename F>
+inline Vector3 PerComponent(Vector3 s, Vector3 e, F f) {
+    return {f(s.x, e.x), f(s.y, e.y), f(s.z, e.z)};
+}
+
+inline float BounceFloor(float r) {
+    if (r < 0.36363637f) return 7.5625f * r * r;
+    if (r < 0.72727275f) {
+        const float u = r - 0.54545456f;
+        return 7.5625f * u * u + 0.75f;
+    }
+    if (r < 0.90909094f) {
+        const float u = r - 0.8181818f;
+        return 7.5625f * u * u + 0.9375f;
+    }
+    const float u = r - 0.95454544f;
+    return 7.5625f * u * u + 0.984375f;
+}
+
+inline Vector3 EaseFloor(E type, Vector3 s, Vector3 e, float r) {
     switch (type) {
         case E::EASE_OUT_QUAD:
-            return s - d * r * (r - 2.0f);
+            return PerComponent(s, e, [r](float a, float b) { return a - (b - a) * r * (r - 2.0f); });
         case E::EASE_IN_OUT_CUBIC: {
             const float t = r * 2.0f;
-            if (t < 1.0f) return d / 2.0f * t * t * t + s;
+            if (t < 1.0f)
+                return PerComponent(s, e, [t](float a, float b) { return (b - a) / 2.0f * t * t * t + a; });
             const float u = t - 2.0f;
-            return d / 2.0f * (u * u * u + 2.0f) + s;
+            return PerComponent(s, e,
+                                [u](float a, float b) { return (b - a) / 2.0f * (u * u * u + 2.0f) + a; });
         }
-        case E::EASE_IN_SINE:
-            return -d * std::cos(r * 1.5707964f) + d + s;
-        case E::EASE_OUT_EXPO:
-            return d * (1.0f - std::exp2(-10.0f * r)) + s;
+        case E::EASE_IN_SINE: {
+            const float c = std::cos(r * 1.5707964f);
+            return PerComponent(s, e, [c](float a, float b) { return -(b - a) * c + (b - a) + a; });
+        }
+        case E::EASE_OUT_EXPO: {
+            const float p = std::exp2(-10.0f * r);
+            return PerComponent(s, e, [p](float a, float b) { return (b - a) * (1.0f - p) + a; });
+        }
         case E::EASE_IN_BACK:
-            return d * r * r * (2.70158f * r - 1.70158f) + s;
+            return PerComponent(
+                s, e, [r](float a, float b) { return (b - a) * r * r * (2.70158f * r - 1.70158f) + a; });
         case E::EASE_OUT_BOUNCE: {
-            float b;
-            if (r < 0.36363637f) {
-                b = 7.5625f * r * r;
-            } else if (r < 0.72727275f) {
-                const float u = r - 0.54545456f;
-                b = 7.5625f * u * u + 0.75f;
-            } else if (r < 0.90909094f) {
-                const float u = r - 0.8181818f;
-                b = 7.5625f * u * u + 0.9375f;
-            } else {
-                const float u = r - 0.95454544f;
-                b = 7.5625f * u * u + 0.984375f;
-            }
-            return d * b + s;
+            const float k = BounceFloor(r);
+            return PerComponent(s, e, [k](float a, float b) { return (b - a) * k + a; });
         }
-        case E::EASE_OUT_ELASTIC:
+        case E::EASE_OUT_ELASTIC: {
             if (r == 0.0f) return s;
-            if (r == 1.0f) return e;
-            return d * std::exp2(-10.0f * r) * std::sin((r - 0.075f) * 6.2831855f / 0.3f) + d + s;
+            if (r == 1.0f) return PerComponent(s, e, [](float a, float b) { return b - a + a; });
+            const float p = std::exp2(-10.0f * r);
+            const float w = std::sin((r - 0.075f) * 6.2831855f / 0.3f);
+            return PerComponent(s, e, [p, w](float a, float b) { return (b - a) * p * w + (b - a) + a; });
+        }
         default:
-            return s + d * r;
+            return PerComponent(s, e, [r](float a, float b) { return a + (b - a) * r; });
     }
 }
 
@@ -172,40 +197,78 @@ struct FloorTween {
     float direction;
 };
 
-void BM_Floor(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    Targets targets(count);
+std::vector<FloorTween> StartFloor(Targets& targets, int count, int base = 0) {
     std::vector<FloorTween> tweens;
     for (int i = 0; i < count; ++i) {
         const bool moves = i % 2 == 0;
-        tweens.push_back({moves ? targets.transforms[i / 2] : nullptr,
-                          moves ? nullptr : targets.graphics[i / 2], moves ? From(i) : Vector3{0, 0, 0},
-                          moves ? To(i) : Vector3{1, 0.5f, 0.25f}, kMix[i % 8], Length(i), 0.0f, 1.0f});
+        tweens.push_back({moves ? targets.transforms[base + i / 2] : nullptr,
+                          moves ? nullptr : targets.graphics[base + i / 2],
+                          moves ? From(i) : Vector3{0, 0, 0}, moves ? To(i) : Vector3{1, 0.5f, 0.25f},
+                          kMix[i % 8], Length(i), 0.0f, 1.0f});
     }
-    for (auto _ : state) {
-        for (FloorTween& t : tweens) {
-            t.tick += kFrame * t.direction;
-            if (t.tick >= t.length) {
-                t.tick = 2.0f * t.length - t.tick;
-                t.direction = -1.0f;
-            } else if (t.tick <= 0.0f) {
-                t.tick = -t.tick;
-                t.direction = 1.0f;
-            }
-            const float r = t.tick / t.length;
-            const Vector3 v{EaseFloor(t.ease, t.from.x, t.to.x, r), EaseFloor(t.ease, t.from.y, t.to.y, r),
-                            EaseFloor(t.ease, t.from.z, t.to.z, r)};
-            if (t.transform)
-                t.transform->localPosition = v;
-            else
-                t.graphic->color = {v.x, v.y, v.z, t.graphic->color.a};
+    return tweens;
+}
+
+void FloorFrame(std::vector<FloorTween>& tweens) {
+    for (FloorTween& t : tweens) {
+        t.tick += kFrame * t.direction;
+        if (t.tick >= t.length) {
+            t.tick = 2.0f * t.length - t.tick;
+            t.direction = -1.0f;
+        } else if (t.tick <= 0.0f) {
+            t.tick = -t.tick;
+            t.direction = 1.0f;
         }
+        const float r = t.tick / t.length;
+        const Vector3 v = EaseFloor(t.ease, t.from, t.to, r);
+        if (t.transform)
+            t.transform->localPosition = v;
+        else
+            t.graphic->color = {v.x, v.y, v.z, t.graphic->color.a};
+    }
+}
+
+void BM_Floor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Targets targets(count);
+    std::vector<FloorTween> tweens = StartFloor(targets, count);
+    for (auto _ : state) {
+        FloorFrame(tweens);
         benchmark::ClobberMemory();
     }
     // Shown in ns: seconds per tween scaled by 1e9.
     state.counters["ns/tween"] =
         benchmark::Counter(static_cast<double>(count) * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The floor is a fair floor only if it does the engine's work: after the same frames (several
+// turns of every tween) both must have written the same values into the same kind of targets.
+// Returns the largest difference seen.
+float FloorDeviation() {
+    constexpr int kCount = 100;
+    constexpr int kFrames = 500;
+    // One world holds both sets of targets: the engine's first, the floor's after them.
+    Targets targets(2 * kCount);
+    const size_t half = static_cast<size_t>(kCount / 2);
+    StartEngine(targets, kCount);
+    std::vector<FloorTween> floor = StartFloor(targets, kCount, kCount / 2);
+    float deviation = 0.0f;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Time::BeginFrame(kFrame);
+        KTweenInspector::Pass();
+        FloorFrame(floor);
+        for (size_t i = 0; i < half; ++i) {
+            const Vector3 d =
+                targets.transforms[i]->localPosition - targets.transforms[half + i]->localPosition;
+            deviation = std::max({deviation, std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+            const Color a = targets.graphics[i]->color, b = targets.graphics[half + i]->color;
+            deviation = std::max({deviation, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b),
+                                  std::fabs(a.a - b.a)});
+        }
+    }
+    KTweenManager::Shutdown();
+    return deviation;
 }
 
 BENCHMARK(BM_KTweenPass)->Arg(100)->Arg(10000);
@@ -225,17 +288,38 @@ double PeerNsPerTween(int count) {
     return at ? std::atof(at + std::strlen("\"ns_per_tween\":")) : -1;
 }
 
-// Keeps every run's ns per tween, to print the ratios after the table.
+// Keeps every run's ns per tween, to print the ratios after the table: the median of the
+// repetitions when the run is repeated (--benchmark_repetitions), the single run's figure otherwise.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto it = run.counters.find("ns/tween");
-            if (it != run.counters.end()) nsPerTween[run.benchmark_name()] = it->second.value;
+            if (it == run.counters.end()) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") medians_[name] = it->second.value;
+            } else {
+                samples_[name].push_back(it->second.value);
+            }
         }
     }
-    std::map<std::string, double> nsPerTween;
+    // The figure for a benchmark, or a negative value when it did not run.
+    double NsPerTween(const std::string& name) const {
+        if (const auto it = medians_.find(name); it != medians_.end()) return it->second;
+        const auto it = samples_.find(name);
+        return it == samples_.end() ? -1 : Median(it->second);
+    }
+    static double Median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> samples_;
 };
 
 // ---- Values for the oracle comparison ------------------------------------------------------------
@@ -311,25 +395,38 @@ int main(int argc, char** argv) {
         DumpValues();
         return 0;
     }
+    // --peer_runs=N runs the JavaScript peer N times per size and takes the median.
+    int peerRuns = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--peer_runs=", 12) == 0) {
+            peerRuns = std::max(1, std::atoi(argv[i] + 12));
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
+    const float deviation = FloorDeviation();
+    std::printf("floor check: engine and floor wrote values within %.2g of each other over 500 frames%s\n",
+                deviation, deviation <= 1e-3f ? "" : " (TOO FAR: the floor does not do the engine's work)");
     for (int count : {100, 10000}) {
         const std::string n = std::to_string(count);
-        const auto ours = reporter.nsPerTween.find("BM_KTweenPass/" + n);
-        const auto floor = reporter.nsPerTween.find("BM_Floor/" + n);
-        if (ours == reporter.nsPerTween.end()) continue;
-        std::printf("%5d tweens: engine %.2f ns per tween update", count, ours->second);
-        if (floor != reporter.nsPerTween.end())
-            std::printf(", floor %.2f ns: %.2fx the floor (goal at most 2x)", floor->second,
-                        ours->second / floor->second);
-        const double peer = PeerNsPerTween(count);
-        if (peer > 0)
-            std::printf("; JavaScript peer %.2f ns: %.1fx faster (goal at least 15x)", peer,
-                        peer / ours->second);
-        else
+        const double ours = reporter.NsPerTween("BM_KTweenPass/" + n);
+        const double floor = reporter.NsPerTween("BM_Floor/" + n);
+        if (ours < 0) continue;
+        std::printf("%5d tweens: engine %.2f ns per tween update", count, ours);
+        if (floor > 0) std::printf(", floor %.2f ns: %.2fx the floor (goal at most 2x)", floor, ours / floor);
+        std::vector<double> peers;
+        for (int i = 0; i < peerRuns; ++i)
+            if (const double peer = PeerNsPerTween(count); peer > 0) peers.push_back(peer);
+        if (!peers.empty()) {
+            const double peer = RatioReporter::Median(peers);
+            std::printf("; JavaScript peer %.2f ns: %.1fx faster (goal at least 15x)", peer, peer / ours);
+        } else {
             std::printf("; JavaScript peer not run (node or bench/peers/node_modules missing)");
+        }
         std::printf("\n");
     }
     benchmark::Shutdown();

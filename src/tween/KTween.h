@@ -177,15 +177,20 @@ private:
     void InitializeKTweenValues(std::span<Vector3> values);
 
     // Update steps.
-    bool AdvanceTime(float dt);
-    void EndOfForwardPass();
-    void EndOfBackwardPass();
+    [[gnu::cold]] void AdvanceDelayOrZeroLength(float dt);
+    [[gnu::cold]] void EndOfForwardPass();
+    [[gnu::cold]] void EndOfBackwardPass();
+    // The eased value for the current ratio. Ease is the out-of-line form; the update uses the
+    // inline one (KTweenEaseFormulas.h) so that the value stays in registers up to the write.
     Vector3 Ease();
-    void WriteToTarget();
-    void OrientToPath();
+    Vector3 EaseInline();
+    SceneObject* TransformCarrier(SceneObject* monitored) const;
+    void WriteToTarget(Vector3 c, SceneObject* monitored);
+    [[gnu::cold]] void OrientToPath(SceneObject& object);
+    [[gnu::cold]] void OrientToPath(RectTransform& target);
     Vector3 PathPointAhead();
     bool CallUpdateCallback();
-    void EndOfPass();
+    [[gnu::cold]] void EndOfPass();
     // Calls a callback under its guard; false when the update must end (the guard disposed the
     // tween, or the callback disposed it or handed it on).
     template <typename Fn, typename... Args>
@@ -196,39 +201,6 @@ private:
     float GetMap(float ratioKTween) const;
 
     // Easing.
-    static float CalculateEaseInQuad(float start, float diff, float ratioKTween);
-    static float CalculateEaseOutQuad(float start, float diff, float ratioKTween);
-    static float CalculateEaseInOutQuad(float start, float diff, float ratioKTween);
-    static float CalculateEaseInCubic(float start, float end, float ratioKTween);
-    static float CalculateEaseOutCubic(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutCubic(float start, float end, float ratioKTween);
-    static float CalculateEaseInQuart(float start, float end, float ratioKTween);
-    static float CalculateEaseOutQuart(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutQuart(float start, float end, float ratioKTween);
-    static float CalculateEaseInQuint(float start, float end, float ratioKTween);
-    static float CalculateEaseOutQuint(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutQuint(float start, float end, float ratioKTween);
-    static float CalculateEaseInSine(float start, float end, float ratioKTween);
-    static float CalculateEaseOutSine(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutSine(float start, float end, float ratioKTween);
-    static float CalculateEaseInExpo(float start, float end, float ratioKTween);
-    static float CalculateEaseOutExpo(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutExpo(float start, float end, float ratioKTween);
-    static float CalculateEaseInCirc(float start, float end, float ratioKTween);
-    static float CalculateEaseOutCirc(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutCirc(float start, float end, float ratioKTween);
-    static float CalculateEaseInBounce(float start, float end, float ratioKTween);
-    static float CalculateEaseOutBounce(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutBounce(float start, float end, float ratioKTween);
-    static float CalculateEaseInBack(float start, float end, float ratioKTween);
-    static float CalculateEaseOutBack(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutBack(float start, float end, float ratioKTween);
-    static float CalculateEaseInElastic(float start, float end, float ratioKTween);
-    static float CalculateEaseOutElastic(float start, float end, float ratioKTween);
-    static float CalculateEaseInOutElastic(float start, float end, float ratioKTween);
-    static float CalculateEaseSpring(float start, float end, float ratioKTween);
-    static float CalculateTweenOnAnimationCurve(float start, float diff, float ratioKTween,
-                                                const AnimationCurve& animationCurve);
     Vector3 EaseOnCurve(const AnimationCurve& curve);
 
     // Fields are laid out hot first: what every update reads sits in the first cache lines, the

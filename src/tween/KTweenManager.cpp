@@ -74,11 +74,6 @@ KTween* KTweenManager::GetKTween() {
     return &kTweens[taken];
 }
 
-bool KTweenManager::IsListed(int32_t node) {
-    const int32_t slot = kTweenActived.Slot(node);
-    return kTweenEntries[slot] == node && kTweens[slot].isKTweenActive();
-}
-
 void KTweenManager::OnUpdate() {
     // Only the manager object's own driver runs the pass, once per frame.
     if (&Object() == goKTweenManager.Get()) RunPass();
@@ -90,17 +85,26 @@ void KTweenManager::RunPass() {
     const float unscaledDeltaTime = Time::UnscaledDeltaTime();
     isPassRunning = true;
     isListClearedDuringPass = false;
+    // The pool and the entry table keep their storage while the pool exists, which it does for the
+    // whole pass (a shutdown asked for by a callback only disposes); the list's nodes may be
+    // reallocated by a hand-out from a callback, so they are always read through the list.
+    KTween* const pool = kTweens.get();
+    const int32_t* const entries = kTweenEntries.data();
+    const auto isListed = [pool, entries](int32_t node, int32_t slot) {
+        return entries[slot] == node && pool[slot].isKTweenActive();
+    };
     for (int32_t node = kTweenActived.First(); node != KTweenActiveList::kNone;) {
         const int32_t next = kTweenActived.Next(node);
-        if (!IsListed(node)) {
+        const int32_t slot = kTweenActived.Slot(node);
+        if (!isListed(node, slot)) {
             kTweenActived.Remove(node);
             node = next;
             continue;
         }
-        KTween& tween = kTweens[kTweenActived.Slot(node)];
+        KTween& tween = pool[slot];
         if (!tween.isKTweenFinished() || tween.isAutoDispose()) tween.Update(deltaTime, unscaledDeltaTime);
         if (isListClearedDuringPass) break;
-        if (!IsListed(node)) kTweenActived.Remove(node);
+        if (!isListed(node, slot)) kTweenActived.Remove(node);
         node = next;
     }
     isPassRunning = false;

@@ -150,7 +150,6 @@ private:
     static void Initialize();
     static void EnsureDriver();
     static KTween* GetKTween();
-    static bool IsListed(int32_t node);
     static void RunPass();
     static Vector3 GetEulerAnglesFromQuaternion(Quaternion quaternion);
 

@@ -2,7 +2,7 @@
 // current value, the write to the target, the update callback, and turning, repeating or finishing.
 // Called only by KTweenManager's per-frame pass. It allocates nothing, writes only to live targets,
 // and never touches a tween that a callback has disposed or handed to another caller.
-#include "tween/KTween.h"
+#include "tween/KTweenEaseFormulas.h"
 
 #include <cmath>
 
@@ -34,35 +34,117 @@ bool KTween::CallGuarded(Fn& callback, int slot, bool isCheck, const Ref<SceneOb
     return true;
 }
 
+// The object carrying a transform target: the monitored object itself when the target is on it
+// (it was resolved this update), otherwise resolved here.
+inline SceneObject* KTween::TransformCarrier(SceneObject* monitored) const {
+    if (monitored && transform.Handle() == goAutoDispose.Handle()) return monitored;
+    return transform.Get();
+}
+
+// One branch per action type, each resolving only its own target; orientation runs only when asked.
+[[gnu::always_inline]] inline void KTween::WriteToTarget(Vector3 c, SceneObject* monitored) {
+    switch (actionType) {
+        case KTweenActionType::AUDIO_VOLUME:
+            if (AudioSource* source = audioSource.Get()) source->volume = c.x;
+            break;
+        case KTweenActionType::TRANSFORM_POSITION:
+            if (SceneObject* object = TransformCarrier(monitored)) {
+                object->GetTransform().SetPosition(c);
+                if (isOrientToPath) OrientToPath(*object);
+            }
+            break;
+        case KTweenActionType::TRANSFORM_POSITION_LOCAL:
+            if (SceneObject* object = TransformCarrier(monitored)) {
+                object->GetTransform().localPosition = c;
+                if (isOrientToPath) OrientToPath(*object);
+            }
+            break;
+        case KTweenActionType::TRANSFORM_ROTATION:
+            if (SceneObject* object = TransformCarrier(monitored)) object->GetTransform().SetEulerAngles(c);
+            break;
+        case KTweenActionType::TRANSFORM_ROTATION_LOCAL:
+            if (SceneObject* object = TransformCarrier(monitored))
+                object->GetTransform().SetLocalEulerAngles(c);
+            break;
+        case KTweenActionType::TRANSFORM_SCALE_LOCAL:
+            if (SceneObject* object = TransformCarrier(monitored)) object->GetTransform().localScale = c;
+            break;
+        case KTweenActionType::ALPHA_SPRITE:
+            if (SpriteRenderer* sprite = spriteRenderer.Get()) sprite->color.a = c.x;
+            break;
+        case KTweenActionType::COLOR_SPRITE:
+            if (SpriteRenderer* sprite = spriteRenderer.Get())
+                sprite->color = {c.x, c.y, c.z, sprite->color.a};
+            break;
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION:
+            if (RectTransform* target = rect.Get()) {
+                target->anchoredPosition = {c.x, c.y};
+                if (isOrientToPath) OrientToPath(*target);
+            }
+            break;
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION_3D:
+            if (RectTransform* target = rect.Get()) {
+                target->SetAnchoredPosition3D(c);
+                if (isOrientToPath) OrientToPath(*target);
+            }
+            break;
+        case KTweenActionType::COLOR_UI:
+            if (Graphic* target = graphic.Get()) target->color = {c.x, c.y, c.z, target->color.a};
+            break;
+        case KTweenActionType::ALPHA_UI:
+            if (Graphic* target = graphic.Get()) target->color.a = c.x;
+            break;
+        default:
+            break;
+    }
+}
+
+// The common case (running, no delay, a value written to a live target) stays in this function,
+// with the eased value in registers up to the write; delays, ends of passes, orientation and
+// callbacks are out of line.
 void KTween::Update(float deltaTime, float unscaledDeltaTime) {
     if (!_isKTweenActive) return;
-    if (isAutoDisposeUseMonitoredGO && !goAutoDispose) {
-        Dispose();
-        return;
+    // The monitored object is resolved once; a transform target on the same object reuses it.
+    SceneObject* monitored = nullptr;
+    if (isAutoDisposeUseMonitoredGO) {
+        monitored = goAutoDispose.Get();
+        if (!monitored) [[unlikely]] {
+            Dispose();
+            return;
+        }
     }
     if (_isPause) return;
     float dt = isIgnoreTimeScale ? unscaledDeltaTime : deltaTime;
     if (!(std::isfinite(dt) && dt > 0.0f)) dt = 0.0f;
     usedDeltaTime = dt;
-    if (!AdvanceTime(dt)) return;
+    if (tickDelay > 0.0f || timeLength == 0.0f) [[unlikely]] {
+        AdvanceDelayOrZeroLength(dt);
+        return;
+    }
+    tick += dt * static_cast<float>(direction);
+    if (direction >= 1 && tick >= timeLength) [[unlikely]]
+        EndOfForwardPass();
+    if (direction < 0 && tick <= 0.0f) [[unlikely]]
+        EndOfBackwardPass();
 
     ratioKTween = tick / timeLength;
-    valueKTweenCurrent = Ease();
+    Vector3 c = EaseInline();
     if (isUseArrayValues) {
-        ratioKTween = valueKTweenCurrent.x;
-        valueKTweenCurrent = Interpolate(GetMap(valueKTweenCurrent.x));
+        ratioKTween = c.x;
+        c = Interpolate(GetMap(c.x));
     }
-    WriteToTarget();
+    valueKTweenCurrent = c;
+    WriteToTarget(c, monitored);
     if (isHasCallbackUpdate && !CallUpdateCallback()) return;
     if (!_isKTweenFinished) return;
     EndOfPass();
 }
 
-// Delay, zero length and the tick; false when this update ends before anything is written.
-bool KTween::AdvanceTime(float dt) {
+// A pending delay or a zero length: this update ends before anything is written.
+void KTween::AdvanceDelayOrZeroLength(float dt) {
     if (tickDelay > 0.0f) {
         tickDelay -= dt;
-        if (tickDelay > 0.0f) return false;
+        if (tickDelay > 0.0f) return;
         if (timeLength == 0.0f) {
             timeLength = 1.0f;
             tick = 1.0f;
@@ -70,17 +152,10 @@ bool KTween::AdvanceTime(float dt) {
             // The part of this step beyond the delay already counts in the pass.
             tick = direction > 0 ? -tickDelay : timeLength + tickDelay;
         }
-        return false;
+        return;
     }
-    if (timeLength == 0.0f) {
-        timeLength = 1.0f;
-        tick = 1.0f;
-        return false;
-    }
-    tick += dt * static_cast<float>(direction);
-    if (direction >= 1 && tick >= timeLength) EndOfForwardPass();
-    if (direction < 0 && tick <= 0.0f) EndOfBackwardPass();
-    return true;
+    timeLength = 1.0f;
+    tick = 1.0f;
 }
 
 void KTween::EndOfForwardPass() {
@@ -112,63 +187,6 @@ void KTween::EndOfBackwardPass() {
     }
 }
 
-void KTween::WriteToTarget() {
-    const Vector3 c = valueKTweenCurrent;
-    switch (actionType) {
-        case KTweenActionType::AUDIO_VOLUME:
-            if (AudioSource* source = audioSource.Get()) source->volume = c.x;
-            break;
-        case KTweenActionType::TRANSFORM_POSITION:
-            if (SceneObject* object = transform.Get()) {
-                object->GetTransform().SetPosition(c);
-                OrientToPath();
-            }
-            break;
-        case KTweenActionType::TRANSFORM_POSITION_LOCAL:
-            if (SceneObject* object = transform.Get()) {
-                object->GetTransform().localPosition = c;
-                OrientToPath();
-            }
-            break;
-        case KTweenActionType::TRANSFORM_ROTATION:
-            if (SceneObject* object = transform.Get()) object->GetTransform().SetEulerAngles(c);
-            break;
-        case KTweenActionType::TRANSFORM_ROTATION_LOCAL:
-            if (SceneObject* object = transform.Get()) object->GetTransform().SetLocalEulerAngles(c);
-            break;
-        case KTweenActionType::TRANSFORM_SCALE_LOCAL:
-            if (SceneObject* object = transform.Get()) object->GetTransform().localScale = c;
-            break;
-        case KTweenActionType::ALPHA_SPRITE:
-            if (SpriteRenderer* sprite = spriteRenderer.Get()) sprite->color.a = c.x;
-            break;
-        case KTweenActionType::COLOR_SPRITE:
-            if (SpriteRenderer* sprite = spriteRenderer.Get())
-                sprite->color = {c.x, c.y, c.z, sprite->color.a};
-            break;
-        case KTweenActionType::TRANSFORM_ANCHORED_POSITION:
-            if (RectTransform* target = rect.Get()) {
-                target->anchoredPosition = {c.x, c.y};
-                OrientToPath();
-            }
-            break;
-        case KTweenActionType::TRANSFORM_ANCHORED_POSITION_3D:
-            if (RectTransform* target = rect.Get()) {
-                target->SetAnchoredPosition3D(c);
-                OrientToPath();
-            }
-            break;
-        case KTweenActionType::COLOR_UI:
-            if (Graphic* target = graphic.Get()) target->color = {c.x, c.y, c.z, target->color.a};
-            break;
-        case KTweenActionType::ALPHA_UI:
-            if (Graphic* target = graphic.Get()) target->color.a = c.x;
-            break;
-        default:
-            break;
-    }
-}
-
 // The point slightly ahead on the path: on the spline of a multi-point tween, on the straight
 // line from the start to the end value otherwise.
 Vector3 KTween::PathPointAhead() {
@@ -176,31 +194,25 @@ Vector3 KTween::PathPointAhead() {
     return valueKTweenCurrent + valueDiff * kOrientLookAhead;
 }
 
-// Runs right after a position write, so the target it reads is known to be live.
-void KTween::OrientToPath() {
-    if (!isOrientToPath || !(ratioKTween < kOrientEnd)) return;
+// Runs right after a position write to the live target it is given.
+void KTween::OrientToPath(SceneObject& object) {
+    if (!(ratioKTween < kOrientEnd)) return;
     const Vector3 q = PathPointAhead();
-    switch (actionType) {
-        case KTweenActionType::TRANSFORM_POSITION:
-            transform->GetTransform().LookAt(q, Vector3::Up());
-            break;
-        case KTweenActionType::TRANSFORM_POSITION_LOCAL: {
-            Transform& t = transform->GetTransform();
-            t.LookAt(t.Parent() ? t.Parent()->TransformPoint(q) : q, Vector3::Up());
-            break;
-        }
-        case KTweenActionType::TRANSFORM_ANCHORED_POSITION:
-        case KTweenActionType::TRANSFORM_ANCHORED_POSITION_3D: {
-            const Vector3 from = actionType == KTweenActionType::TRANSFORM_ANCHORED_POSITION
-                                     ? Vector3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.0f}
-                                     : rect->AnchoredPosition3D();
-            const Vector3 v = q - from;
-            rect->GetTransform().SetEulerAngles({0.0f, 0.0f, std::atan2(v.y, v.x) * kRadToDegrees});
-            break;
-        }
-        default:
-            break;
-    }
+    Transform& t = object.GetTransform();
+    if (actionType == KTweenActionType::TRANSFORM_POSITION)
+        t.LookAt(q, Vector3::Up());
+    else
+        t.LookAt(t.Parent() ? t.Parent()->TransformPoint(q) : q, Vector3::Up());
+}
+
+void KTween::OrientToPath(RectTransform& target) {
+    if (!(ratioKTween < kOrientEnd)) return;
+    const Vector3 q = PathPointAhead();
+    const Vector3 from = actionType == KTweenActionType::TRANSFORM_ANCHORED_POSITION
+                             ? Vector3{target.anchoredPosition.x, target.anchoredPosition.y, 0.0f}
+                             : target.AnchoredPosition3D();
+    const Vector3 v = q - from;
+    target.GetTransform().SetEulerAngles({0.0f, 0.0f, std::atan2(v.y, v.x) * kRadToDegrees});
 }
 
 bool KTween::CallUpdateCallback() {
