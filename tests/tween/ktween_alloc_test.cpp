@@ -32,7 +32,12 @@ long Allocated(const std::function<void()>& work) {
 }
 
 TEST_F(TweenTest, ThePassAllocatesNothingAndHandOutAtMostItsEntry) {
-    ASSERT_GT(Allocated([] { delete new int(1); }), 0);  // the counter sees allocations
+    // The counter sees allocations (through a volatile pointer, so an optimiser cannot drop the pair).
+    ASSERT_GT(Allocated([] {
+                  int* volatile p = new int(1);
+                  delete p;
+              }),
+              0);
     SceneObject* object = world.CreateObject("target");
     Graphic* graphic = object->AddBehaviour<Graphic>();
     KTweenManager::ValueFromTo(0.0f, 1.0f, 1)->Dispose();  // the pool exists from here on
