@@ -1,5 +1,6 @@
 // Building the page database: read and hash the page files, take trained pages from the cache or
-// train the missing ones on a few threads, then index all descriptors and measure distinctness.
+// train the missing ones on a few threads, then index all descriptors, measure distinctness and
+// list each page's look-alikes.
 #include "platform/backends/recogniser/page_database.h"
 
 #include <algorithm>
@@ -60,6 +61,41 @@ void MeasureDistinctnessAndPrune(PageDatabase& db) {
     db.entryPage = std::move(entryPage);
     db.entryPoint = std::move(entryPoint);
     db.index.Build(db.descriptors);
+}
+
+// The appearance copies are zero-mean and of unit norm, so their correlation over the whole page
+// is a dot product: one matrix product per appearance size gives every pair at once.
+void FindLookAlikes(PageDatabase& db) {
+    db.lookAlikes.assign(db.pages.size(), {});
+    std::vector<bool> grouped(db.pages.size(), false);
+    for (size_t first = 0; first < db.pages.size(); ++first) {
+        if (grouped[first]) continue;
+        const cv::Size size = db.pages[first].appearance.size();
+        std::vector<int> group;
+        for (size_t p = first; p < db.pages.size(); ++p)
+            if (!grouped[p] && db.pages[p].appearance.size() == size) {
+                grouped[p] = true;
+                group.push_back(static_cast<int>(p));
+            }
+        if (group.size() < 2 || size.area() == 0) continue;
+        cv::Mat rows(static_cast<int>(group.size()), size.area(), CV_32F);
+        for (size_t g = 0; g < group.size(); ++g)
+            db.pages[static_cast<size_t>(group[g])].appearance.reshape(1, 1).copyTo(
+                rows.row(static_cast<int>(g)));
+        cv::Mat alike;
+        cv::gemm(rows, rows, 1.0, cv::noArray(), 0.0, alike, cv::GEMM_2_T);
+        for (size_t g = 0; g < group.size(); ++g) {
+            std::vector<int> order;
+            for (size_t o = 0; o < group.size(); ++o)
+                if (o != g) order.push_back(static_cast<int>(o));
+            const float* score = alike.ptr<float>(static_cast<int>(g));
+            const size_t keep = std::min<size_t>(order.size(), kLookAlikes);
+            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(keep), order.end(),
+                              [&](int a, int b) { return score[a] > score[b]; });
+            std::vector<int>& out = db.lookAlikes[static_cast<size_t>(group[g])];
+            for (size_t k = 0; k < keep; ++k) out.push_back(group[static_cast<size_t>(order[k])]);
+        }
+    }
 }
 
 }  // namespace
@@ -151,6 +187,7 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
     if (!blocks.empty()) cv::vconcat(blocks, db->descriptors);
     db->index.Build(db->descriptors);
     MeasureDistinctnessAndPrune(*db);
+    FindLookAlikes(*db);
     load.database = std::move(db);
     return load;
 }

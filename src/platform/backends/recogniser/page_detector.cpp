@@ -28,9 +28,15 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
 
     std::vector<std::vector<const DescriptorMatch*>> perPage(db.pages.size());
     for (const auto& m : matches) perPage[static_cast<size_t>(db.entryPage[m.target])].push_back(&m);
-    std::vector<int> candidates;
-    for (size_t p = 0; p < perPage.size(); ++p)
-        if (static_cast<int>(perPage[p].size()) >= t.minMatches) candidates.push_back(static_cast<int>(p));
+    // Rivals: every page with a fair share of matches, for the look-alike check below. Candidates:
+    // the rivals that could still reach the inliers asked for (fewer matches never can, and a
+    // hopeless homography fit is the dearest step of a detection).
+    std::vector<int> rivals, candidates;
+    for (size_t p = 0; p < perPage.size(); ++p) {
+        const int count = static_cast<int>(perPage[p].size());
+        if (count >= t.minMatches) rivals.push_back(static_cast<int>(p));
+        if (count >= std::max(t.minMatches, t.minInliers)) candidates.push_back(static_cast<int>(p));
+    }
     std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
         return perPage[static_cast<size_t>(a)].size() > perPage[static_cast<size_t>(b)].size();
     });
@@ -58,14 +64,18 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         const RectifiedPage seen = Rectify(appearance, d.workToFrame, page, 0.5);
         d.appearance = Correlation(seen, page);
         if (d.appearance < t.minAppearance) continue;
-        // Pages share a layout; the claimed page must look clearly more like the frame than any other.
-        bool clearlyThisPage = true;
-        for (size_t other = 0; other < db.pages.size() && clearlyThisPage; ++other) {
-            if (static_cast<int>(other) == p || db.pages[other].appearance.size() != page.appearance.size())
-                continue;
-            clearlyThisPage = Correlation(seen, db.pages[other]) + t.minAppearanceMargin <= d.appearance;
-        }
-        if (!clearlyThisPage) continue;
+        // Pages share a layout; the claimed page must look clearly more like the frame than any other
+        // that could be mistaken for it: its look-alikes and the pages the frame's points matched.
+        auto clearlyBeats = [&](int other) {
+            return other == p ||
+                   db.pages[static_cast<size_t>(other)].appearance.size() != page.appearance.size() ||
+                   Correlation(seen, db.pages[static_cast<size_t>(other)]) + t.minAppearanceMargin <=
+                       d.appearance;
+        };
+        const std::vector<int>& lookAlikes = db.lookAlikes[static_cast<size_t>(p)];
+        if (!std::all_of(lookAlikes.begin(), lookAlikes.end(), clearlyBeats) ||
+            !std::all_of(rivals.begin(), rivals.end(), clearlyBeats))
+            continue;
         found.push_back(d);
     }
     // One page per place: where estimates overlap, the best supported one stays.
