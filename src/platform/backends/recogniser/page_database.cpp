@@ -20,11 +20,26 @@ namespace {
 constexpr int kDistinctDistance = 64;
 constexpr int kAmbiguousDistance = 32;
 
+// A page to train. Its pixels are decoded by the worker that trains it, so that a large page set
+// never holds every decoded page in memory at once.
 struct PendingPage {
     size_t slot;
-    cv::Mat grey;
     std::filesystem::path cacheFile;
+    bool unreadable = false;
 };
+
+cv::Mat DecodePage(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    cv::Mat grey;
+    try {
+        if (!bytes.empty()) grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    } catch (const cv::Exception&) {
+        grey.release();
+    }
+    if (grey.cols < 64 || grey.rows < 64) grey.release();
+    return grey;
+}
 
 // Per page, the share of points far from every point of other pages; and the index without the
 // points that another page has almost the same (shared layout, lettering), which only mislead.
@@ -129,17 +144,7 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
             db->pages[i].name = files[i].name;
             continue;
         }
-        cv::Mat grey;
-        try {
-            grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
-        } catch (const cv::Exception&) {
-            grey.release();
-        }
-        if (grey.empty() || grey.cols < 64 || grey.rows < 64) {
-            load.error = where + ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
-            return load;
-        }
-        pending.push_back({i, grey, cacheFile});
+        pending.push_back({i, cacheFile});
     }
 
     if (!pending.empty()) {
@@ -151,8 +156,13 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
         auto work = [&] {
             for (size_t k = next++; k < pending.size(); k = next++) {
                 PendingPage& p = pending[k];
+                const cv::Mat grey = DecodePage(files[p.slot].path);
+                if (grey.empty()) {
+                    p.unreadable = true;
+                    continue;
+                }
                 try {
-                    db->pages[p.slot] = TrainPage(p.grey, files[p.slot].name);
+                    db->pages[p.slot] = TrainPage(grey, files[p.slot].name);
                 } catch (const cv::Exception& e) {
                     trainingFailed = true;
                     continue;
@@ -165,6 +175,12 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
             pool.emplace_back(work);
         work();
         for (auto& t : pool) t.join();
+        for (const PendingPage& p : pending)
+            if (p.unreadable) {
+                load.error = files[p.slot].path.string() +
+                             ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
+                return load;
+            }
         if (trainingFailed) {
             load.error = "page recogniser: training a page failed inside the imaging library";
             return load;

@@ -15,9 +15,9 @@
 namespace ardeno::recogniser {
 
 struct TrackerSettings {
-    int anchorEveryFrames = 6;   // re-anchor a followed page at least this often
-    int seekEveryFrames = 30;  // full detection at least this often while pages are followed
-    int minTrackPoints = 30;     // fewer followed points: detect in the next frame
+    int anchorEveryFrames = 6;  // re-anchor a followed page at least this often
+    int seekEveryFrames = 30;   // full detection at least this often while pages are followed
+    int minTrackPoints = 30;    // fewer followed points: detect in the next frame
     int lostAfterMissedFrames = 3;
     double holdAppearance = 0.3;  // looser than detection's: found pages stay found at the edge
     int maxTrackPoints = 160;
