@@ -21,8 +21,6 @@ constexpr int kMinFollowInliers = 10;
 constexpr float kSeedMargin = 6.0f;
 constexpr int kRegionMargin = 24;  // pixels around a page's projected corners for re-anchoring
 constexpr int kMinRegionFeatures = 300;
-constexpr int kMaxReanchorDistance = 64;
-constexpr double kReanchorRatio = 0.85;
 constexpr double kReanchorRansacPixels = 5.0;
 constexpr double kReanchorInside = 0.5;  // share of the page in view for the appearance check
 
@@ -128,17 +126,10 @@ bool PageTracker::Reanchor(Track& track, const cv::Mat& grey, const AppearanceFr
     if (features.keypoints.empty()) return false;
     for (cv::KeyPoint& kp : features.keypoints) kp.pt += cv::Point2f(region.tl());
 
-    // Matched against this page's points alone, with the same test as detection: the estimate
-    // does not depend on where the track thought the page was, so a still page stays still.
-    LshIndex pageIndex;
-    pageIndex.Build(page.descriptors);
-    std::vector<DescriptorMatch> matches;
-    pageIndex.Match(features.descriptors, kMaxReanchorDistance, kReanchorRatio, matches);
+    // Matched against this page's points alone, as detection does: the estimate does not depend on
+    // where the track thought the page was, so a still page stays still.
     std::vector<cv::Point2f> from, to;
-    for (const DescriptorMatch& m : matches) {
-        from.push_back(page.points[m.target]);
-        to.push_back(features.keypoints[static_cast<size_t>(m.query)].pt);
-    }
+    MatchPage(page, features, from, to);
     const DetectionThresholds t = ReanchorThresholds();
     if (static_cast<int>(from.size()) < t.minInliers) return false;
     std::vector<uint8_t> mask;
