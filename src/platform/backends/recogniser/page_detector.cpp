@@ -57,7 +57,8 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
     if (features.descriptors.empty() || db.index.Size() == 0) return found;
     // Votes: the frame's matches against every page at once pick the pages worth a closer look.
     // With many pages the test against all of them passes few matches, enough to vote with but
-    // not to fit a homography; the candidates are matched again against their own points alone.
+    // not always to fit a homography; a candidate short of votes is matched again against its
+    // own points alone.
     std::vector<DescriptorMatch> matches;
     db.index.Match(features.descriptors, kMaxDistance, kRatio, matches);
     std::vector<int> votes(db.pages.size(), 0);
@@ -80,10 +81,22 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
     std::vector<cv::Point2f> from, to;
     for (int p : candidates) {
         const PageTarget& page = db.pages[static_cast<size_t>(p)];
-        MatchPage(page, features, from, to);
+        if (votes[static_cast<size_t>(p)] >= t.enoughVotes) {
+            from.clear();
+            to.clear();
+            for (const DescriptorMatch& m : matches) {
+                if (db.entryPage[m.target] != p) continue;
+                from.push_back(page.points[static_cast<size_t>(db.entryPoint[m.target])]);
+                to.push_back(features.keypoints[static_cast<size_t>(m.query)].pt);
+            }
+        } else {
+            MatchPage(page, features, from, to);
+        }
         if (static_cast<int>(from.size()) < t.minInliers) continue;
         std::vector<uint8_t> mask;
-        cv::Mat h = cv::findHomography(from, to, cv::RANSAC, kRansacPixels, mask, 2000, 0.995);
+        // The sampler with early rejection of bad hypotheses: a wrong candidate is given up in a
+        // fraction of a millisecond where plain RANSAC would run every iteration.
+        cv::Mat h = cv::findHomography(from, to, cv::USAC_FAST, kRansacPixels, mask, 2000, 0.995);
         if (h.empty()) continue;
         const int inliers = cv::countNonZero(mask);
         if (inliers < t.minInliers || inliers < t.minInlierShare * static_cast<double>(from.size())) continue;

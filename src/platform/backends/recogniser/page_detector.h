@@ -24,6 +24,7 @@ struct PageDetection {
 struct DetectionThresholds {
     int minVotes = 4;            // matches among all pages' points for a page to be looked at
     double minVoteShare = 0.25;  // of the most voted page's, for a page to be a candidate
+    int enoughVotes = 60;        // fewer: the candidate is matched again against its own points
     int minInliers = 12;
     double minInlierShare = 0.25;
     double minAppearance = 0.5;

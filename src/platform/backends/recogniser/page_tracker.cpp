@@ -121,7 +121,9 @@ bool PageTracker::Reanchor(Track& track, const cv::Mat& grey, const AppearanceFr
          cv::Size(2 * kRegionMargin, 2 * kRegionMargin) - cv::Point(kRegionMargin, kRegionMargin)) &
         frameRect;
     if (region.width < 64 || region.height < 64) return false;
-    const int budget = extractor_.Settings().maxFeatures;
+    const double areaShare = static_cast<double>(region.area()) / frameRect.area();
+    const int budget =
+        std::max(kMinRegionFeatures, static_cast<int>(extractor_.Settings().maxFeatures * areaShare));
     Features features = extractor_.Extract(grey(region), budget);
     if (features.keypoints.empty()) return false;
     for (cv::KeyPoint& kp : features.keypoints) kp.pt += cv::Point2f(region.tl());
@@ -133,7 +135,7 @@ bool PageTracker::Reanchor(Track& track, const cv::Mat& grey, const AppearanceFr
     const DetectionThresholds t = ReanchorThresholds();
     if (static_cast<int>(from.size()) < t.minInliers) return false;
     std::vector<uint8_t> mask;
-    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, kReanchorRansacPixels, mask, 1000, 0.995);
+    cv::Mat h = cv::findHomography(from, to, cv::USAC_FAST, kReanchorRansacPixels, mask, 1000, 0.995);
     if (h.empty()) return false;
     const int inliers = cv::countNonZero(mask);
     if (inliers < t.minInliers || inliers < t.minInlierShare * static_cast<double>(from.size())) return false;
@@ -174,6 +176,10 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
                 it = tracks_.end() - 1;
                 it->page = d.page;
                 events.push_back({PageEventKind::Found, d.page, db_.pages[static_cast<size_t>(d.page)].name});
+            } else if (it->missed == 0) {
+                // Followed and re-anchored in its own region: one source of estimates keeps a
+                // still page still.
+                continue;
             }
             it->workToFrame = d.workToFrame;
             it->missed = 0;
