@@ -52,7 +52,8 @@ void MatchPage(const PageTarget& page, const Features& features, std::vector<cv:
 }
 
 std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& features, cv::Size frameSize,
-                                       const AppearanceFrame& appearance, const DetectionThresholds& t) {
+                                       const AppearanceFrame& appearance, const DetectionThresholds& t,
+                                       const std::vector<int>& skipPages) {
     std::vector<PageDetection> found;
     if (features.descriptors.empty() || db.index.Size() == 0) return found;
     // Votes: the frame's matches against every page at once pick the pages worth a closer look.
@@ -71,7 +72,9 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
     for (size_t p = 0; p < votes.size(); ++p) {
         if (votes[p] < t.minVotes) continue;
         rivals.push_back(static_cast<int>(p));
-        if (votes[p] >= t.minVoteShare * mostVotes) candidates.push_back(static_cast<int>(p));
+        if (votes[p] >= t.minVoteShare * mostVotes &&
+            std::find(skipPages.begin(), skipPages.end(), static_cast<int>(p)) == skipPages.end())
+            candidates.push_back(static_cast<int>(p));
     }
     std::sort(candidates.begin(), candidates.end(),
               [&](int a, int b) { return votes[static_cast<size_t>(a)] > votes[static_cast<size_t>(b)]; });

@@ -37,8 +37,10 @@ struct DetectionThresholds {
 void MatchPage(const PageTarget& page, const Features& features, std::vector<cv::Point2f>& pagePoints,
                std::vector<cv::Point2f>& framePoints);
 
+// skipPages: pages not to report (already followed); they still count as rivals.
 std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& features, cv::Size frameSize,
                                        const AppearanceFrame& appearance,
-                                       const DetectionThresholds& thresholds = {});
+                                       const DetectionThresholds& thresholds = {},
+                                       const std::vector<int>& skipPages = {});
 
 }  // namespace ardeno::recogniser

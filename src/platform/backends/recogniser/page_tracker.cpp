@@ -166,7 +166,13 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
         sinceSeek_ = 0;
         const Features features = extractor_.Extract(grey);
         const DetectionThresholds strict;
-        for (const PageDetection& d : DetectPages(db_, features, size, appearance, ReanchorThresholds())) {
+        // Followed pages are re-anchored in their own region: one source of estimates keeps a still
+        // page still, and the detection spends nothing on them.
+        std::vector<int> followed;
+        for (const Track& t : tracks_)
+            if (t.missed == 0) followed.push_back(t.page);
+        for (const PageDetection& d :
+             DetectPages(db_, features, size, appearance, ReanchorThresholds(), followed)) {
             auto it = std::find_if(tracks_.begin(), tracks_.end(),
                                    [&](const Track& t) { return t.page == d.page; });
             if (it == tracks_.end()) {
@@ -176,10 +182,6 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
                 it = tracks_.end() - 1;
                 it->page = d.page;
                 events.push_back({PageEventKind::Found, d.page, db_.pages[static_cast<size_t>(d.page)].name});
-            } else if (it->missed == 0) {
-                // Followed and re-anchored in its own region: one source of estimates keeps a
-                // still page still.
-                continue;
             }
             it->workToFrame = d.workToFrame;
             it->missed = 0;
@@ -195,9 +197,12 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
         Track& t = tracks_[i];
         const bool due = t.sinceAnchor >= settings_.anchorEveryFrames ||
                          static_cast<int>(t.framePoints.size()) < settings_.minTrackPoints;
-        // Re-anchored from the followed estimate, or from the last known place when following failed.
-        const bool followed = Follow(t, pyramid, appearance, size);
-        if ((due || !followed) && Reanchor(t, grey, appearance)) {
+        // A due re-anchor takes the place of following (the region's margin covers a frame's
+        // motion); flow is the fallback, and a failed follow gets one re-anchor attempt.
+        bool anchoredNow = due && Reanchor(t, grey, appearance);
+        const bool followed = anchoredNow || Follow(t, pyramid, appearance, size);
+        if (!anchoredNow && !followed && !due) anchoredNow = Reanchor(t, grey, appearance);
+        if (anchoredNow) {
             t.missed = 0;
             t.sinceAnchor = 0;
             continue;
