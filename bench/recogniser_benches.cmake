@@ -1,13 +1,12 @@
 # Page recogniser benchmarks: plain programs that print a table (still images, video, growth).
 # Run from the build folder, e.g. ./recogniser_still. The video benchmark's naive peer uses
-# OpenCV directly.
-find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc features2d calib3d)
+# OpenCV directly; the growth benchmark draws its made-up pages with the page generator's art.
+find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs features2d calib3d)
 foreach(name recogniser_still recogniser_video recogniser_growth)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
-    add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/recogniser_bench_support.cpp)
-    target_link_libraries(${name} PRIVATE ardeno_recogniser ${OpenCV_LIBS})
-    target_include_directories(${name} SYSTEM PRIVATE ${OpenCV_INCLUDE_DIRS})
-    target_compile_definitions(${name} PRIVATE ARDENO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  endif()
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/recogniser_bench_support.cpp)
+  target_link_libraries(${name} PRIVATE ardeno_recogniser ${OpenCV_LIBS})
+  target_include_directories(${name} SYSTEM PRIVATE ${OpenCV_INCLUDE_DIRS})
+  target_compile_definitions(${name} PRIVATE ARDENO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endforeach()
+target_link_libraries(recogniser_growth PRIVATE ardeno_page_art)

@@ -1,7 +1,9 @@
 // Still-image benchmark of the page recogniser: recall, wrong pages and corner error on generated
 // hard views of the committed pages, false positives on page-free images (other printed pages
-// among them), and time per image. Usage: recogniser_still [--views N] [--empty N] [--seed S]
+// among them), and time per image on one thread. Usage: recogniser_still [--views N] [--empty N] [--seed S]
 #include <cstdio>
+
+#include <opencv2/core.hpp>
 
 #include "recogniser_bench_support.h"
 
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     const uint64_t seed = static_cast<uint64_t>(IntArg(argc, argv, "--seed", 20240601));
     const LoadedPages pages = LoadCataloguePages();
     auto recogniser = MakeRecogniser(pages.files);
+    // Training uses its own threads; detection is timed on one, as on a phone's tracking thread.
+    cv::setNumThreads(1);
 
     int found = 0, wrong = 0, missed = 0, falsePositives = 0;
     std::vector<double> errors, times;

@@ -1,11 +1,14 @@
 // Video benchmark of the page recogniser: generated clips (approach, hold still, tilt sweep to 60
 // degrees, fast pan, hand occlusion, leave and return, change of light) per page. Reports the share
-// of in-view frames found after the first detection, frames to first detection, jitter of the
-// still page, time per 640x480 frame (one core), and the same clip through a naive peer measured in
-// the same run: ORB + brute-force matcher against each page in turn + RANSAC, every frame.
+// of in-view frames (at least half the page inside the frame, from its true corners) found after
+// the first detection, frames to first detection, jitter of the still page, time per 640x480 frame
+// (one core), and the same clip through a naive peer measured in the same run: ORB + brute-force
+// matcher against each page in turn + RANSAC, every frame.
 // Usage: recogniser_video [--pages N] [--baseline-pages N]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
@@ -20,17 +23,30 @@ namespace {
 
 struct ClipFrame {
     PageViewSpec spec;
-    bool pageInView;
     bool still;  // part of the hold-still segment
 };
 
+// Share of the page's area inside the frame, from its true corners.
+double VisibleShare(const PageCorners& corners, int width, int height) {
+    std::vector<cv::Point2f> page,
+        frame{{0, 0},
+              {static_cast<float>(width), 0},
+              {static_cast<float>(width), static_cast<float>(height)},
+              {0, static_cast<float>(height)}},
+        inside;
+    for (const Point2& c : corners) page.emplace_back(static_cast<float>(c.x), static_cast<float>(c.y));
+    const double area = cv::contourArea(page);
+    if (area <= 0) return 0;
+    return std::max(0.0f, cv::intersectConvexConvex(page, frame, inside)) / area;
+}
+
 std::vector<ClipFrame> MakeClip(uint64_t seed) {
     std::vector<ClipFrame> clip;
-    auto add = [&](PageViewSpec s, bool inView, bool still = false) {
+    auto add = [&](PageViewSpec s, bool still = false) {
         s.seed = seed;
         s.background = ViewBackground::Desk;
         s.noiseSigma = 2.0;
-        clip.push_back({s, inView, still});
+        clip.push_back({s, still});
     };
     PageViewSpec base;
     base.tiltDegrees = 10;
@@ -39,36 +55,35 @@ std::vector<ClipFrame> MakeClip(uint64_t seed) {
     for (int f = 0; f < 45; ++f) {  // approach
         PageViewSpec s = base;
         s.heightShare = 0.35 + 0.5 * f / 44.0;
-        add(s, true);
+        add(s);
     }
-    for (int f = 0; f < 60; ++f) add(base, true, true);  // hold still
-    for (int f = 0; f < 90; ++f) {                       // tilt sweep to 60 degrees and back
+    for (int f = 0; f < 60; ++f) add(base, true);  // hold still
+    for (int f = 0; f < 90; ++f) {                 // tilt sweep to 60 degrees and back
         PageViewSpec s = base;
         s.tiltDegrees = 10 + 50 * std::sin(f / 89.0 * 3.14159265);
-        add(s, true);
+        add(s);
     }
     for (int f = 0; f < 45; ++f) {  // fast pan, about 20 pixels per frame
         PageViewSpec s = base;
         s.shiftX = 0.2 * std::sin(f / 44.0 * 2 * 3.14159265);
         s.blurSigma = 0.8;
-        add(s, true);
+        add(s);
     }
     for (int f = 0; f < 40; ++f) {  // a hand moves over the page and away
         PageViewSpec s = base;
         s.handCover = 0.45 * std::sin(f / 39.0 * 3.14159265);
-        add(s, true);
+        add(s);
     }
     for (int f = 0; f < 60; ++f) {  // leave the view to the right and come back
         PageViewSpec s = base;
         s.shiftX = 1.3 * std::sin(f / 59.0 * 3.14159265);
-        const double visible = 0.5 - (s.shiftX * 640 - 0) / (0.85 * 480 * 0.707);
-        add(s, visible > 0.5);
+        add(s);
     }
     for (int f = 0; f < 60; ++f) {  // the light changes
         PageViewSpec s = base;
         s.gain = 1.0 - 0.5 * std::sin(f / 59.0 * 3.14159265);
         s.gamma = 1.0 + 0.4 * std::sin(f / 59.0 * 2 * 3.14159265);
-        add(s, true);
+        add(s);
     }
     return clip;
 }
@@ -133,7 +148,7 @@ int main(int argc, char** argv) {
     auto recogniser = MakeRecogniser(pages.files);
     NaiveMatcher naive(pages.images);
 
-    long inView = 0, heldAfterFirst = 0, outOfViewReported = 0, wrongPage = 0;
+    long inView = 0, heldAfterFirst = 0, outOfViewReported = 0, wrongPage = 0, gone = 0;
     std::vector<double> framesToFirst, jitter, times, naiveTimes, oursOnBaselineClips;
     long naiveInView = 0, naiveFound = 0, oursFoundOnBaseline = 0, oursInViewOnBaseline = 0;
     for (int c = 0; c < clipPages; ++c) {
@@ -144,6 +159,11 @@ int main(int argc, char** argv) {
         std::vector<PageCorners> stillCorners;
         for (size_t f = 0; f < clip.size(); ++f) {
             const PageView view = RenderPageView(pages.images[page], clip[f].spec);
+            // In view: at least half the page inside the frame, the share the recogniser needs to
+            // check the page's look. Gone: none of it inside. Frames in between count for neither.
+            const double visible = VisibleShare(view.corners, clip[f].spec.width, clip[f].spec.height);
+            const bool pageInView = visible >= 0.5, pageGone = visible <= 0.0;
+            gone += pageGone;
             Stopwatch watch;
             const TrackedFrame result = recogniser->Track(view.image.View(), static_cast<double>(f) / 30.0);
             times.push_back(watch.Ms());
@@ -155,13 +175,13 @@ int main(int argc, char** argv) {
                     ++wrongPage;
             }
             if (found && first < 0) first = static_cast<int>(f);
-            if (clip[f].pageInView && first >= 0) {
+            if (pageInView && first >= 0) {
                 ++inView;
                 heldAfterFirst += found;
             }
-            if (!clip[f].pageInView && found) ++outOfViewReported;
+            if (pageGone && found) ++outOfViewReported;
             if (clip[f].still && found) stillCorners.push_back(result.pages[0].corners);
-            if (c < baselinePages && clip[f].pageInView) {
+            if (c < baselinePages && pageInView) {
                 Stopwatch naiveWatch;
                 const int naivePage = naive.Detect(view.image);
                 naiveTimes.push_back(naiveWatch.Ms());
@@ -196,10 +216,13 @@ int main(int argc, char** argv) {
     std::printf("%-44s %11.2f%% %10s\n", "in-view frames found after first detection", ours, ">= 99%");
     std::printf("%-44s %12.1f %10s\n", "frames to first detection (worst clip)", first.max, "<= 10");
     std::printf("%-44s %12.3f %10s\n", "jitter of the still page, RMS px (worst)", j.max, "< 0.5");
-    std::printf("%-44s %12ld %10s\n", "frames reported with the page out of view", outOfViewReported, "");
+    std::printf("%-44s %12ld %10s\n", "in-view frames after first detection", inView, "");
+    std::printf("%-44s %12ld %10s\n", "frames with no part of the page in view", gone, "");
+    std::printf("%-44s %12ld %10s\n", "  of them reported found (lost takes 3)", outOfViewReported, "");
     std::printf("%-44s %12ld %10s\n", "wrong pages reported", wrongPage, "0");
     std::printf("%-44s %12.2f %10s\n", "ms per frame, mean", t.mean, "<= 8");
     std::printf("%-44s %12.2f %10s\n", "ms per frame, p95", t.p95, "<= 12");
+    std::printf("%-44s %12.2f %10s\n", "ms per frame, max", t.max, "");
     std::printf("%-44s %12.2f %10s\n", "naive peer: ms per frame, mean", n.mean, "");
     std::printf("%-44s %11.2f%% %10s\n", "naive peer: in-view frames found",
                 100.0 * static_cast<double>(naiveFound) / static_cast<double>(std::max(1L, naiveInView)), "");

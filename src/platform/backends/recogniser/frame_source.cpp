@@ -158,11 +158,21 @@ std::unique_ptr<FrameSource> FrameSource::Open(const std::filesystem::path& path
 
 std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file, int width, int height,
                                                  double fps, int jpegQuality, std::string* error) {
-    cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps,
-                           cv::Size(width, height));
-    if (writer.isOpened()) writer.set(cv::VIDEOWRITER_PROP_QUALITY, jpegQuality);
+    // The library's own motion-JPEG encoder: it honours the quality setting, which the general
+    // media backends it would otherwise pick for an .avi silently ignore.
+    cv::VideoWriter writer;
+    try {
+        writer.open(file.string(), cv::CAP_OPENCV_MJPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps,
+                    cv::Size(width, height));
+    } catch (const cv::Exception&) {
+        writer.release();
+    }
     if (!writer.isOpened()) {
         if (error) *error = file.string() + ": cannot write the video";
+        return nullptr;
+    }
+    if (!writer.set(cv::VIDEOWRITER_PROP_QUALITY, std::clamp(jpegQuality, 1, 100))) {
+        if (error) *error = file.string() + ": the video encoder does not take a JPEG quality";
         return nullptr;
     }
     return std::make_unique<MjpgWriter>(std::move(writer));

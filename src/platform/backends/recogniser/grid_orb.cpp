@@ -71,11 +71,12 @@ GridOrbExtractor::GridOrbExtractor(const GridOrbSettings& settings)
       describer_(cv::ORB::create(settings.maxFeatures, 1.2f, 1, kBorder, 0, 2, cv::ORB::FAST_SCORE, 31,
                                  settings.fastThreshold)) {}
 
-Features GridOrbExtractor::Extract(const cv::Mat& grey) const {
+Features GridOrbExtractor::Extract(const cv::Mat& grey, int maxFeatures) const {
     Features out;
     const int levels = settings_.levels;
     const double factor = 1.0 / settings_.scaleFactor;
-    double share = settings_.maxFeatures * (1.0 - factor) / (1.0 - std::pow(factor, levels));
+    const int budget = maxFeatures > 0 ? maxFeatures : settings_.maxFeatures;
+    double share = budget * (1.0 - factor) / (1.0 - std::pow(factor, levels));
     std::vector<cv::Mat> descriptorBlocks;
     cv::Mat level = grey;
     double scale = 1.0;

@@ -27,7 +27,8 @@ struct Features {
 class GridOrbExtractor {
 public:
     explicit GridOrbExtractor(const GridOrbSettings& settings = {});
-    Features Extract(const cv::Mat& grey) const;
+    // maxFeatures > 0 replaces the settings' budget (a region of a frame takes its share of it).
+    Features Extract(const cv::Mat& grey, int maxFeatures = 0) const;
     const GridOrbSettings& Settings() const { return settings_; }
 
 private:

@@ -1,5 +1,6 @@
 // Building the page database: read and hash the page files, take trained pages from the cache or
-// train the missing ones on a few threads, then index all descriptors and measure distinctness.
+// train the missing ones on a few threads, then index all descriptors, measure distinctness and
+// list each page's look-alikes.
 #include "platform/backends/recogniser/page_database.h"
 
 #include <algorithm>
@@ -19,11 +20,26 @@ namespace {
 constexpr int kDistinctDistance = 64;
 constexpr int kAmbiguousDistance = 32;
 
+// A page to train. Its pixels are decoded by the worker that trains it, so that a large page set
+// never holds every decoded page in memory at once.
 struct PendingPage {
     size_t slot;
-    cv::Mat grey;
     std::filesystem::path cacheFile;
+    bool unreadable = false;
 };
+
+cv::Mat DecodePage(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    cv::Mat grey;
+    try {
+        if (!bytes.empty()) grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    } catch (const cv::Exception&) {
+        grey.release();
+    }
+    if (grey.cols < 64 || grey.rows < 64) grey.release();
+    return grey;
+}
 
 // Per page, the share of points far from every point of other pages; and the index without the
 // points that another page has almost the same (shared layout, lettering), which only mislead.
@@ -62,6 +78,41 @@ void MeasureDistinctnessAndPrune(PageDatabase& db) {
     db.index.Build(db.descriptors);
 }
 
+// The appearance copies are zero-mean and of unit norm, so their correlation over the whole page
+// is a dot product: one matrix product per appearance size gives every pair at once.
+void FindLookAlikes(PageDatabase& db) {
+    db.lookAlikes.assign(db.pages.size(), {});
+    std::vector<bool> grouped(db.pages.size(), false);
+    for (size_t first = 0; first < db.pages.size(); ++first) {
+        if (grouped[first]) continue;
+        const cv::Size size = db.pages[first].appearance.size();
+        std::vector<int> group;
+        for (size_t p = first; p < db.pages.size(); ++p)
+            if (!grouped[p] && db.pages[p].appearance.size() == size) {
+                grouped[p] = true;
+                group.push_back(static_cast<int>(p));
+            }
+        if (group.size() < 2 || size.area() == 0) continue;
+        cv::Mat rows(static_cast<int>(group.size()), size.area(), CV_32F);
+        for (size_t g = 0; g < group.size(); ++g)
+            db.pages[static_cast<size_t>(group[g])].appearance.reshape(1, 1).copyTo(
+                rows.row(static_cast<int>(g)));
+        cv::Mat alike;
+        cv::gemm(rows, rows, 1.0, cv::noArray(), 0.0, alike, cv::GEMM_2_T);
+        for (size_t g = 0; g < group.size(); ++g) {
+            std::vector<int> order;
+            for (size_t o = 0; o < group.size(); ++o)
+                if (o != g) order.push_back(static_cast<int>(o));
+            const float* score = alike.ptr<float>(static_cast<int>(g));
+            const size_t keep = std::min<size_t>(order.size(), kLookAlikes);
+            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(keep), order.end(),
+                              [&](int a, int b) { return score[a] > score[b]; });
+            std::vector<int>& out = db.lookAlikes[static_cast<size_t>(group[g])];
+            for (size_t k = 0; k < keep; ++k) out.push_back(group[static_cast<size_t>(order[k])]);
+        }
+    }
+}
+
 }  // namespace
 
 DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::filesystem::path& cacheDir,
@@ -93,17 +144,7 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
             db->pages[i].name = files[i].name;
             continue;
         }
-        cv::Mat grey;
-        try {
-            grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
-        } catch (const cv::Exception&) {
-            grey.release();
-        }
-        if (grey.empty() || grey.cols < 64 || grey.rows < 64) {
-            load.error = where + ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
-            return load;
-        }
-        pending.push_back({i, grey, cacheFile});
+        pending.push_back({i, cacheFile});
     }
 
     if (!pending.empty()) {
@@ -115,8 +156,13 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
         auto work = [&] {
             for (size_t k = next++; k < pending.size(); k = next++) {
                 PendingPage& p = pending[k];
+                const cv::Mat grey = DecodePage(files[p.slot].path);
+                if (grey.empty()) {
+                    p.unreadable = true;
+                    continue;
+                }
                 try {
-                    db->pages[p.slot] = TrainPage(p.grey, files[p.slot].name);
+                    db->pages[p.slot] = TrainPage(grey, files[p.slot].name);
                 } catch (const cv::Exception& e) {
                     trainingFailed = true;
                     continue;
@@ -129,6 +175,12 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
             pool.emplace_back(work);
         work();
         for (auto& t : pool) t.join();
+        for (const PendingPage& p : pending)
+            if (p.unreadable) {
+                load.error = files[p.slot].path.string() +
+                             ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
+                return load;
+            }
         if (trainingFailed) {
             load.error = "page recogniser: training a page failed inside the imaging library";
             return load;
@@ -151,6 +203,7 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
     if (!blocks.empty()) cv::vconcat(blocks, db->descriptors);
     db->index.Build(db->descriptors);
     MeasureDistinctnessAndPrune(*db);
+    FindLookAlikes(*db);
     load.database = std::move(db);
     return load;
 }

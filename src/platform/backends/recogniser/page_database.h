@@ -15,11 +15,16 @@
 
 namespace ardeno::recogniser {
 
+inline constexpr int kLookAlikes = 16;
+
 struct PageDatabase {
     std::vector<PageTarget> pages;
     cv::Mat descriptors;          // every kept point of every page, page after page
     std::vector<int> entryPage;   // per descriptor row: its page
     std::vector<int> entryPoint;  // per descriptor row: its point within the page
+    // Per page: the other pages whose appearance is closest to it (at most kLookAlikes), most
+    // alike first. Detection compares a claimed page against these rather than against every page.
+    std::vector<std::vector<int>> lookAlikes;
     LshIndex index;
 };
 

@@ -16,39 +16,94 @@ namespace {
 constexpr int kMaxDistance = 64;
 constexpr double kRatio = 0.85;
 constexpr double kRansacPixels = 5.0;
+constexpr float kRefitPixels = 2.0f;
+
+// The fit again by least squares over the matches it places within kRefitPixels: the RANSAC
+// threshold is loose enough to keep blurred points, which would pull the estimate off.
+cv::Mat Refit(const cv::Mat& h, const std::vector<cv::Point2f>& from, const std::vector<cv::Point2f>& to) {
+    std::vector<cv::Point2f> projected, closeFrom, closeTo;
+    cv::perspectiveTransform(from, projected, h);
+    for (size_t i = 0; i < from.size(); ++i) {
+        const cv::Point2f e = projected[i] - to[i];
+        if (e.dot(e) > kRefitPixels * kRefitPixels) continue;
+        closeFrom.push_back(from[i]);
+        closeTo.push_back(to[i]);
+    }
+    if (closeFrom.size() < 12) return h;
+    cv::Mat refit = cv::findHomography(closeFrom, closeTo, 0);
+    return refit.empty() ? h : refit;
+}
 
 }  // namespace
 
+void MatchPage(const PageTarget& page, const Features& features, std::vector<cv::Point2f>& pagePoints,
+               std::vector<cv::Point2f>& framePoints) {
+    pagePoints.clear();
+    framePoints.clear();
+    if (page.descriptors.empty() || features.descriptors.empty()) return;
+    LshIndex index;
+    index.Build(page.descriptors);
+    std::vector<DescriptorMatch> matches;
+    index.Match(features.descriptors, kMaxDistance, kRatio, matches);
+    for (const DescriptorMatch& m : matches) {
+        pagePoints.push_back(page.points[m.target]);
+        framePoints.push_back(features.keypoints[static_cast<size_t>(m.query)].pt);
+    }
+}
+
 std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& features, cv::Size frameSize,
-                                       const AppearanceFrame& appearance, const DetectionThresholds& t) {
+                                       const AppearanceFrame& appearance, const DetectionThresholds& t,
+                                       const std::vector<int>& skipPages) {
     std::vector<PageDetection> found;
     if (features.descriptors.empty() || db.index.Size() == 0) return found;
+    // Votes: the frame's matches against every page at once pick the pages worth a closer look.
+    // With many pages the test against all of them passes few matches, enough to vote with but
+    // not always to fit a homography; a candidate short of votes is matched again against its
+    // own points alone.
     std::vector<DescriptorMatch> matches;
     db.index.Match(features.descriptors, kMaxDistance, kRatio, matches);
-
-    std::vector<std::vector<const DescriptorMatch*>> perPage(db.pages.size());
-    for (const auto& m : matches) perPage[static_cast<size_t>(db.entryPage[m.target])].push_back(&m);
-    std::vector<int> candidates;
-    for (size_t p = 0; p < perPage.size(); ++p)
-        if (static_cast<int>(perPage[p].size()) >= t.minMatches) candidates.push_back(static_cast<int>(p));
-    std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
-        return perPage[static_cast<size_t>(a)].size() > perPage[static_cast<size_t>(b)].size();
-    });
+    std::vector<int> votes(db.pages.size(), 0);
+    for (const auto& m : matches) ++votes[static_cast<size_t>(db.entryPage[m.target])];
+    const int mostVotes = *std::max_element(votes.begin(), votes.end());
+    // Rivals: the pages the frame's points matched, for the look-alike check below. Candidates:
+    // the rivals with a fair share of the best page's votes (a hopeless homography fit is the
+    // dearest step of a detection).
+    std::vector<int> rivals, candidates;
+    for (size_t p = 0; p < votes.size(); ++p) {
+        if (votes[p] < t.minVotes) continue;
+        rivals.push_back(static_cast<int>(p));
+        if (votes[p] >= t.minVoteShare * mostVotes &&
+            std::find(skipPages.begin(), skipPages.end(), static_cast<int>(p)) == skipPages.end())
+            candidates.push_back(static_cast<int>(p));
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [&](int a, int b) { return votes[static_cast<size_t>(a)] > votes[static_cast<size_t>(b)]; });
     if (static_cast<int>(candidates.size()) > t.maxCandidates)
         candidates.resize(static_cast<size_t>(t.maxCandidates));
 
+    std::vector<cv::Point2f> from, to;
     for (int p : candidates) {
         const PageTarget& page = db.pages[static_cast<size_t>(p)];
-        std::vector<cv::Point2f> from, to;
-        for (const DescriptorMatch* m : perPage[static_cast<size_t>(p)]) {
-            from.push_back(page.points[static_cast<size_t>(db.entryPoint[m->target])]);
-            to.push_back(features.keypoints[static_cast<size_t>(m->query)].pt);
+        if (votes[static_cast<size_t>(p)] >= t.enoughVotes) {
+            from.clear();
+            to.clear();
+            for (const DescriptorMatch& m : matches) {
+                if (db.entryPage[m.target] != p) continue;
+                from.push_back(page.points[static_cast<size_t>(db.entryPoint[m.target])]);
+                to.push_back(features.keypoints[static_cast<size_t>(m.query)].pt);
+            }
+        } else {
+            MatchPage(page, features, from, to);
         }
+        if (static_cast<int>(from.size()) < t.minInliers) continue;
         std::vector<uint8_t> mask;
-        cv::Mat h = cv::findHomography(from, to, cv::RANSAC, kRansacPixels, mask, 2000, 0.995);
+        // The sampler with early rejection of bad hypotheses: a wrong candidate is given up in a
+        // fraction of a millisecond where plain RANSAC would run every iteration.
+        cv::Mat h = cv::findHomography(from, to, cv::USAC_FAST, kRansacPixels, mask, 2000, 0.995);
         if (h.empty()) continue;
         const int inliers = cv::countNonZero(mask);
         if (inliers < t.minInliers || inliers < t.minInlierShare * static_cast<double>(from.size())) continue;
+        h = Refit(h, from, to);
         PageDetection d;
         d.page = p;
         d.workToFrame = cv::Matx33d(h);
@@ -58,14 +113,18 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         const RectifiedPage seen = Rectify(appearance, d.workToFrame, page, 0.5);
         d.appearance = Correlation(seen, page);
         if (d.appearance < t.minAppearance) continue;
-        // Pages share a layout; the claimed page must look clearly more like the frame than any other.
-        bool clearlyThisPage = true;
-        for (size_t other = 0; other < db.pages.size() && clearlyThisPage; ++other) {
-            if (static_cast<int>(other) == p || db.pages[other].appearance.size() != page.appearance.size())
-                continue;
-            clearlyThisPage = Correlation(seen, db.pages[other]) + t.minAppearanceMargin <= d.appearance;
-        }
-        if (!clearlyThisPage) continue;
+        // Pages share a layout; the claimed page must look clearly more like the frame than any other
+        // that could be mistaken for it: its look-alikes and the pages the frame's points matched.
+        auto clearlyBeats = [&](int other) {
+            return other == p ||
+                   db.pages[static_cast<size_t>(other)].appearance.size() != page.appearance.size() ||
+                   Correlation(seen, db.pages[static_cast<size_t>(other)]) + t.minAppearanceMargin <=
+                       d.appearance;
+        };
+        const std::vector<int>& lookAlikes = db.lookAlikes[static_cast<size_t>(p)];
+        if (!std::all_of(lookAlikes.begin(), lookAlikes.end(), clearlyBeats) ||
+            !std::all_of(rivals.begin(), rivals.end(), clearlyBeats))
+            continue;
         found.push_back(d);
     }
     // One page per place: where estimates overlap, the best supported one stays.

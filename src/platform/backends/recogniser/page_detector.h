@@ -1,6 +1,7 @@
 // Detection of catalogue pages in one frame: match the frame's descriptors against the database,
-// group the matches by page, fit a homography per candidate page (RANSAC), and keep the pages whose
-// geometry is sound and whose rectified picture looks like the page.
+// let the matches vote for pages, match the frame again against each candidate page's own points,
+// fit a homography per candidate (RANSAC), and keep the pages whose geometry is sound and whose
+// rectified picture looks like the page and clearly unlike its look-alikes.
 // Used by still-image detection and by the tracker for acquisition and re-anchoring.
 #pragma once
 
@@ -21,7 +22,9 @@ struct PageDetection {
 };
 
 struct DetectionThresholds {
-    int minMatches = 10;
+    int minVotes = 4;            // matches among all pages' points for a page to be looked at
+    double minVoteShare = 0.25;  // of the most voted page's, for a page to be a candidate
+    int enoughVotes = 60;        // fewer: the candidate is matched again against its own points
     int minInliers = 12;
     double minInlierShare = 0.25;
     double minAppearance = 0.5;
@@ -29,8 +32,15 @@ struct DetectionThresholds {
     int maxCandidates = 4;
 };
 
+// The frame's features matched against one page's points alone (ratio test among that page's
+// points), as pairs of page points and frame points.
+void MatchPage(const PageTarget& page, const Features& features, std::vector<cv::Point2f>& pagePoints,
+               std::vector<cv::Point2f>& framePoints);
+
+// skipPages: pages not to report (already followed); they still count as rivals.
 std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& features, cv::Size frameSize,
                                        const AppearanceFrame& appearance,
-                                       const DetectionThresholds& thresholds = {});
+                                       const DetectionThresholds& thresholds = {},
+                                       const std::vector<int>& skipPages = {});
 
 }  // namespace ardeno::recogniser

@@ -1,4 +1,5 @@
-// Page tracking: optical flow between detections, re-anchoring by detection, hysteresis, smoothing.
+// Page tracking: optical flow between anchors, guided re-anchoring in the page's region, full
+// detection on a slower beat, hysteresis, smoothing.
 #include "platform/backends/recogniser/page_tracker.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@ constexpr int kFlowLevels = 3;
 constexpr double kFlowRansacPixels = 3.0;
 constexpr int kMinFollowInliers = 10;
 constexpr float kSeedMargin = 6.0f;
+constexpr int kRegionMargin = 24;  // pixels around a page's projected corners for re-anchoring
+constexpr int kMinRegionFeatures = 300;
+constexpr double kReanchorRansacPixels = 5.0;
+constexpr double kReanchorInside = 0.5;  // share of the page in view for the appearance check
 
 // Looser than detection: a found page keeps being found at the edge of recognition.
 DetectionThresholds ReanchorThresholds() {
@@ -35,6 +40,7 @@ PageTracker::PageTracker(const PageDatabase& db, const GridOrbExtractor& extract
 void PageTracker::Reset() {
     tracks_.clear();
     previousPyramid_.clear();
+    sinceSeek_ = 0;
 }
 
 void PageTracker::Seed(Track& track, const Features& features, cv::Size frameSize) {
@@ -105,6 +111,45 @@ bool PageTracker::Follow(Track& track, const std::vector<cv::Mat>& pyramid, cons
     return true;
 }
 
+bool PageTracker::Reanchor(Track& track, const cv::Mat& grey, const AppearanceFrame& appearance) {
+    const PageTarget& page = db_.pages[static_cast<size_t>(track.page)];
+    if (page.points.empty()) return false;
+    const Quad q = ProjectCorners(track.workToFrame, page.workSize);
+    const cv::Rect frameRect(0, 0, grey.cols, grey.rows);
+    const cv::Rect region =
+        (cv::boundingRect(std::vector<cv::Point2f>(q.begin(), q.end())) +
+         cv::Size(2 * kRegionMargin, 2 * kRegionMargin) - cv::Point(kRegionMargin, kRegionMargin)) &
+        frameRect;
+    if (region.width < 64 || region.height < 64) return false;
+    const double areaShare = static_cast<double>(region.area()) / frameRect.area();
+    const int budget =
+        std::max(kMinRegionFeatures, static_cast<int>(extractor_.Settings().maxFeatures * areaShare));
+    Features features = extractor_.Extract(grey(region), budget);
+    if (features.keypoints.empty()) return false;
+    for (cv::KeyPoint& kp : features.keypoints) kp.pt += cv::Point2f(region.tl());
+
+    // Matched against this page's points alone, as detection does: the estimate does not depend on
+    // where the track thought the page was, so a still page stays still.
+    std::vector<cv::Point2f> from, to;
+    MatchPage(page, features, from, to);
+    const DetectionThresholds t = ReanchorThresholds();
+    if (static_cast<int>(from.size()) < t.minInliers) return false;
+    std::vector<uint8_t> mask;
+    cv::Mat h = cv::findHomography(from, to, cv::USAC_FAST, kReanchorRansacPixels, mask, 1000, 0.995);
+    if (h.empty()) return false;
+    const int inliers = cv::countNonZero(mask);
+    if (inliers < t.minInliers || inliers < t.minInlierShare * static_cast<double>(from.size())) return false;
+    const cv::Matx33d workToFrame(h);
+    if (!GeometryIsSound(ProjectCorners(workToFrame, page.workSize), grey.size())) return false;
+    const double look = AppearanceScore(appearance, workToFrame, page, kReanchorInside);
+    if (look < t.minAppearance) return false;
+    track.workToFrame = workToFrame;
+    track.support = inliers;
+    track.appearance = look;
+    Seed(track, features, grey.size());
+    return true;
+}
+
 std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeconds) {
     std::vector<PageEvent> events;
     std::vector<cv::Mat> pyramid;
@@ -112,15 +157,22 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
     const AppearanceFrame appearance = MakeAppearanceFrame(grey);
     const cv::Size size = grey.size();
 
-    bool detect = tracks_.empty();
-    for (const Track& t : tracks_)
-        detect = detect || t.sinceAnchor >= settings_.anchorEveryFrames || t.missed > 0 ||
-                 static_cast<int>(t.framePoints.size()) < settings_.minTrackPoints;
+    // A full detection finds new pages and recovers missed ones; it is the dearest step of a frame,
+    // so while every page is followed it runs only on its slow beat.
+    bool detect = tracks_.empty() || ++sinceSeek_ >= settings_.seekEveryFrames;
+    for (const Track& t : tracks_) detect = detect || t.missed > 0;
     std::vector<uint8_t> anchored(tracks_.size(), 0);
     if (detect) {
+        sinceSeek_ = 0;
         const Features features = extractor_.Extract(grey);
         const DetectionThresholds strict;
-        for (const PageDetection& d : DetectPages(db_, features, size, appearance, ReanchorThresholds())) {
+        // Followed pages are re-anchored in their own region: one source of estimates keeps a still
+        // page still, and the detection spends nothing on them.
+        std::vector<int> followed;
+        for (const Track& t : tracks_)
+            if (t.missed == 0) followed.push_back(t.page);
+        for (const PageDetection& d :
+             DetectPages(db_, features, size, appearance, ReanchorThresholds(), followed)) {
             auto it = std::find_if(tracks_.begin(), tracks_.end(),
                                    [&](const Track& t) { return t.page == d.page; });
             if (it == tracks_.end()) {
@@ -143,7 +195,19 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
     for (size_t i = 0; i < tracks_.size(); ++i) {
         if (anchored[i]) continue;
         Track& t = tracks_[i];
-        t.missed = Follow(t, pyramid, appearance, size) ? 0 : t.missed + 1;
+        const bool due = t.sinceAnchor >= settings_.anchorEveryFrames ||
+                         static_cast<int>(t.framePoints.size()) < settings_.minTrackPoints;
+        // A due re-anchor takes the place of following (the region's margin covers a frame's
+        // motion); flow is the fallback, and a failed follow gets one re-anchor attempt.
+        bool anchoredNow = due && Reanchor(t, grey, appearance);
+        const bool followed = anchoredNow || Follow(t, pyramid, appearance, size);
+        if (!anchoredNow && !followed && !due) anchoredNow = Reanchor(t, grey, appearance);
+        if (anchoredNow) {
+            t.missed = 0;
+            t.sinceAnchor = 0;
+            continue;
+        }
+        t.missed = followed ? 0 : t.missed + 1;
         ++t.sinceAnchor;
     }
     for (auto it = tracks_.begin(); it != tracks_.end();) {

@@ -1,8 +1,9 @@
 // Following found pages from frame to frame: pyramidal optical flow of points on the page, a
-// homography from their page positions, checks of geometry and appearance; full detection on a
-// regular beat (re-anchoring every followed page against its trained points so it never drifts,
-// and finding new pages), found/lost hysteresis and one-euro smoothing of the corners.
-// Owned by the recogniser; one instance per sequence of frames.
+// homography from their page positions, checks of geometry and appearance; re-anchoring on a
+// regular beat (features of the page's region matched against that page's trained points near
+// where they are expected, so the page never drifts), a full detection on a slower beat and
+// whenever a page was missed (finding new pages), found/lost hysteresis and one-euro smoothing of
+// the corners. Owned by the recogniser; one instance per sequence of frames.
 #pragma once
 
 #include <vector>
@@ -14,7 +15,8 @@
 namespace ardeno::recogniser {
 
 struct TrackerSettings {
-    int anchorEveryFrames = 6;  // full detection at least this often while pages are followed
+    int anchorEveryFrames = 6;  // re-anchor a followed page at least this often
+    int seekEveryFrames = 30;   // full detection at least this often while pages are followed
     int minTrackPoints = 30;    // fewer followed points: detect in the next frame
     int lostAfterMissedFrames = 3;
     double holdAppearance = 0.3;  // looser than detection's: found pages stay found at the edge
@@ -46,6 +48,8 @@ private:
     void Seed(Track& track, const Features& features, cv::Size frameSize);
     bool Follow(Track& track, const std::vector<cv::Mat>& pyramid, const AppearanceFrame& appearance,
                 cv::Size frameSize);
+    // Matches features of the region around the page's estimate against that page's points.
+    bool Reanchor(Track& track, const cv::Mat& grey, const AppearanceFrame& appearance);
     std::vector<PageEvent> Advance(const cv::Mat& grey, double timeSeconds);
 
     const PageDatabase& db_;
@@ -53,6 +57,7 @@ private:
     TrackerSettings settings_;
     std::vector<Track> tracks_;
     std::vector<cv::Mat> previousPyramid_;
+    int sinceSeek_ = 0;
 };
 
 template <typename PoseOf>
