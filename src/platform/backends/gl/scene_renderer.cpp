@@ -7,6 +7,7 @@
 #include "platform/backends/gl/frame_stats.h"
 #include "platform/backends/gl/shader_sources.h"
 #include "platform/camera.h"
+#include "platform/camera_feed.h"
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
@@ -45,6 +46,7 @@ bool SceneRenderer::Init() {
     // The looks compile on first use (software rasterisers take a while per program); the sky
     // and the everyday lit look are built now, so a broken shader source fails at start.
     if (!sky_.Build("sky", kSkyVertexShader, kSkyFragmentShader)) return false;
+    if (!feed_.Build("camera picture", kFeedVertexShader, kFeedFragmentShader)) return false;
     glGenVertexArrays(1, &skyVao_);
     return Look("lit") != nullptr;
 }
@@ -126,6 +128,57 @@ void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
     }
 }
 
+bool SceneRenderer::DrawCameraPicture(int width, int height, FrameStats& stats) {
+    if (!CameraFeed::HasPicture()) return false;
+    const OwnedImage& picture = CameraFeed::Picture();
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    if (!feedTexture_ || feedVersion_ != CameraFeed::Version()) {
+        // GLES 3 has no BGR upload: the picture is turned into RGBA on the way.
+        const bool grey = picture.format == PixelFormat::Grey8;
+        std::vector<uint8_t> rgba(static_cast<size_t>(picture.width) * picture.height * 4);
+        for (int y = 0; y < picture.height; ++y) {
+            const uint8_t* row = picture.pixels.data() +
+                                 static_cast<size_t>(y) * picture.width * BytesPerPixel(picture.format);
+            uint8_t* out = rgba.data() + static_cast<size_t>(y) * picture.width * 4;
+            for (int x = 0; x < picture.width; ++x, out += 4) {
+                if (grey) {
+                    out[0] = out[1] = out[2] = row[x];
+                } else {
+                    out[0] = row[x * 3 + 2], out[1] = row[x * 3 + 1], out[2] = row[x * 3];
+                }
+                out[3] = 255;
+            }
+        }
+        if (!feedTexture_) glGenTextures(1, &feedTexture_);
+        glBindTexture(GL_TEXTURE_2D, feedTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        feedVersion_ = CameraFeed::Version();
+        feedWidth_ = picture.width;
+        feedHeight_ = picture.height;
+    }
+    // Cover the viewport: the axis on which the picture is relatively larger is cropped.
+    const float viewAspect = static_cast<float>(width) / static_cast<float>(height);
+    const float pictureAspect = static_cast<float>(feedWidth_) / static_cast<float>(feedHeight_);
+    const Vector2 scale = viewAspect > pictureAspect ? Vector2{1.0f, pictureAspect / viewAspect}
+                                                     : Vector2{viewAspect / pictureAspect, 1.0f};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    feed_.Use();
+    feed_.Set("uScale", scale);
+    feed_.Set("uPicture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, feedTexture_);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls++;
+    return true;
+}
+
 bool SceneRenderer::Draw(World& world, int width, int height, FrameStats& stats) {
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::AllCameras())
@@ -157,6 +210,7 @@ bool SceneRenderer::Draw(World& world, int width, int height, FrameStats& stats)
                 glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b,
                              1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                if (camera->clear == CameraClear::CameraImage) DrawCameraPicture(width, height, stats);
                 break;
             case CameraClear::Nothing:
                 glClear(GL_DEPTH_BUFFER_BIT);

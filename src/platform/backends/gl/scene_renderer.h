@@ -54,8 +54,16 @@ private:
     void DrawItemNow(const DrawItem& item, const Matrix4x4& viewProjection, Vector3 eye, FrameStats& stats);
 
     std::map<std::string, std::unique_ptr<Program>> programs_;
+    // Draws the camera device's latest picture over the viewport, uploading it when it changed;
+    // false when there is no picture.
+    bool DrawCameraPicture(int width, int height, FrameStats& stats);
+
     Program sky_;
     GLuint skyVao_ = 0;
+    Program feed_;
+    GLuint feedTexture_ = 0;
+    uint64_t feedVersion_ = 0;
+    int feedWidth_ = 0, feedHeight_ = 0;
     MeshCache meshes_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<Caster> casters_;

@@ -217,4 +217,23 @@ void main() {
 }
 )";
 
+// The camera's picture behind the 3D view: one triangle over the viewport, the picture scaled to
+// cover it (uScale shrinks the texture coordinates on the axis that overflows).
+const char* const kFeedVertexShader = R"(
+uniform vec2 uScale;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = vec2(0.5 + corner.x * 0.5 * uScale.x, 0.5 - corner.y * 0.5 * uScale.y);
+    gl_Position = vec4(corner, 0.999, 1.0);
+}
+)";
+
+const char* const kFeedFragmentShader = R"(
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 }  // namespace ardeno::gl

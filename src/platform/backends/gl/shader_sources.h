@@ -12,4 +12,7 @@ extern const char* const kMeshFragmentShader;  // prefixed with "#define PROGRAM
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 
+extern const char* const kFeedVertexShader;
+extern const char* const kFeedFragmentShader;
+
 }  // namespace ardeno::gl
