@@ -4,6 +4,8 @@
 // the count of mesh renderers drawn per frame is reported as a counter instead.
 #include <benchmark/benchmark.h>
 
+#include "median_reporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -92,39 +94,13 @@ BENCHMARK(MenuFrame)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(InteriorFrameGyroscope)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(InteriorFrameDrag)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median CPU time per iteration, in nanoseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedCPUTime() * Unit(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-
-private:
-    static double Unit(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kSecond:
-                return 1e9;
-            case benchmark::kMillisecond:
-                return 1e6;
-            case benchmark::kMicrosecond:
-                return 1e3;
-            default:
-                return 1.0;
-        }
-    }
-};
-
 }  // namespace
 }  // namespace ardeno
 
 int main(int argc, char** argv) {
     ardeno::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);
-    ardeno::MedianReporter reporter;
+    ardeno::MedianReporter reporter(ardeno::MedianReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double peer = reporter.medians["MenuFrame"];
     if (peer > 0) {

@@ -2,7 +2,9 @@
 // synchronous=NORMAL), an uncached read from it, a write to the memory store, and a cached unlock
 // flag read. Prints the medians' ratios against the cached read measured in the same run.
 #include <benchmark/benchmark.h>
+
 #include <stdlib.h>
+#include "median_reporter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -63,40 +65,13 @@ BENCHMARK(FileStoreRead)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(MemoryStoreWrite)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(CachedUnlockFlagRead)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median time per iteration, in nanoseconds, besides the usual output.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime() * Unit(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-
-private:
-    static double Unit(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kSecond:
-                return 1e9;
-            case benchmark::kMillisecond:
-                return 1e6;
-            case benchmark::kMicrosecond:
-                return 1e3;
-            default:
-                return 1.0;
-        }
-    }
-};
-
 }  // namespace
 }  // namespace ardeno
 
 int main(int argc, char** argv) {
     ardeno::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);
-    ardeno::MedianReporter reporter;
+    ardeno::MedianReporter reporter(ardeno::MedianReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floor = reporter.medians["CachedUnlockFlagRead"];
     if (floor <= 0) return 0;
