@@ -1,6 +1,7 @@
 // Reads glTF binary models with Debian's tinygltf and converts them to the engine's frame:
-// glTF is right-handed (+y up, +z forward), the engine left-handed, so x is mirrored and the
-// winding of every triangle reversed. Every accessor is checked against its buffer.
+// glTF is right-handed (+y up, +z forward), the engine left-handed, so x is mirrored; the mirror
+// alone turns the file's counter-clockwise front faces into the engine's clockwise ones, so the
+// index order is kept as it is. Every accessor is checked against its buffer.
 #include <tiny_gltf.h>
 
 #include "platform/model.h"
@@ -113,8 +114,6 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
                 return *error = "normals do not match positions", nullptr;
             for (Vector3& v : prim.positions) v.x = -v.x;
             for (Vector3& v : prim.normals) v.x = -v.x;
-            for (size_t t = 0; t + 2 < prim.indices.size(); t += 3)
-                std::swap(prim.indices[t + 1], prim.indices[t + 2]);
             if (p.material >= 0 && p.material < static_cast<int>(gltf.materials.size())) {
                 const tinygltf::Material& mat = gltf.materials[p.material];
                 prim.materialName = mat.name;
