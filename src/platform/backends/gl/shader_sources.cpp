@@ -71,21 +71,39 @@ void main() {
 }
 )";
 
-// The studio: a bright overhead soft box, two long side strips, light walls and a grey floor,
-// seen in reflections; a key light from the front left, a fill from the right, sky/ground ambient.
+// Shading happens in linear light: material colours are sRGB and decoded first, the lit looks
+// are tone mapped by a filmic curve, and every look encodes its result to sRGB once. The unlit
+// studio surfaces (floor, backdrop, plain colours) show their colour as given, only shadowed.
+#define ARDENO_COLOUR_GLSL                                                                      \
+    "vec3 Linear(vec3 c) {\n"                                                                   \
+    "    c = clamp(c, 0.0, 1.0);\n"                                                             \
+    "    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));\n"       \
+    "}\n"                                                                                       \
+    "vec3 Encode(vec3 c) {\n"                                                                   \
+    "    c = clamp(c, 0.0, 1.0);\n"                                                             \
+    "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
+    "}\n"                                                                                       \
+    "vec3 ToneMap(vec3 x) {\n"                                                                  \
+    "    x *= 0.62;\n"                                                                          \
+    "    return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"     \
+    "}\n"
+
+// The studio in linear light: a bright overhead soft box, two long side strips, light walls and
+// a grey floor, seen in reflections; a key light from the front left, a fill from the right,
+// sky/ground ambient.
 #define ARDENO_STUDIO_GLSL                                                                                  \
     "vec3 Studio(vec3 d) {\n"                                                                               \
     "    float up = d.y;\n"                                                                                 \
-    "    vec3 wall = mix(vec3(0.52, 0.54, 0.58), vec3(0.86, 0.88, 0.91), clamp(up * 0.7 + 0.5, 0.0, "       \
+    "    vec3 wall = mix(vec3(0.25, 0.26, 0.29), vec3(0.72, 0.75, 0.79), clamp(up * 0.7 + 0.5, 0.0, "       \
     "1.0));\n"                                                                                              \
-    "    vec3 c = up < 0.0 ? mix(wall, vec3(0.24, 0.245, 0.26), clamp(-up * 5.0, 0.0, 1.0)) : wall;\n"      \
-    "    c += vec3(2.2) * smoothstep(0.82, 0.9, up);\n"                                                     \
-    "    c += vec3(1.3) * smoothstep(0.9, 0.97, abs(d.x)) * smoothstep(-0.05, 0.1, up) * smoothstep(0.55, " \
+    "    vec3 c = up < 0.0 ? mix(wall, vec3(0.05, 0.052, 0.056), clamp(-up * 5.0, 0.0, 1.0)) : wall;\n"     \
+    "    c += vec3(3.0) * smoothstep(0.82, 0.9, up);\n"                                                     \
+    "    c += vec3(1.6) * smoothstep(0.9, 0.97, abs(d.x)) * smoothstep(-0.05, 0.1, up) * smoothstep(0.55, " \
     "0.35, up);\n"                                                                                          \
     "    return c;\n"                                                                                       \
     "}\n"
 
-const char* const kMeshFragmentShader = ARDENO_STUDIO_GLSL R"(
+const char* const kMeshFragmentShader = ARDENO_COLOUR_GLSL ARDENO_STUDIO_GLSL R"(
 uniform vec3 uCameraPosition;
 uniform vec4 uColor;
 uniform vec4 uTint;
@@ -111,11 +129,11 @@ float Hash(vec3 p) {
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 
-vec3 Ambient(vec3 n) { return mix(vec3(0.16, 0.16, 0.18), vec3(0.46, 0.47, 0.5), n.y * 0.5 + 0.5); }
+vec3 Ambient(vec3 n) { return mix(vec3(0.06, 0.06, 0.07), vec3(0.42, 0.43, 0.46), n.y * 0.5 + 0.5); }
 
 vec3 Diffuse(vec3 n) {
     vec3 key = normalize(kKey), fill = normalize(kFill);
-    return Ambient(n) + vec3(0.72, 0.7, 0.67) * max(dot(n, key), 0.0) + vec3(0.22, 0.24, 0.27) * max(dot(n, fill), 0.0);
+    return Ambient(n) + vec3(0.95, 0.92, 0.88) * max(dot(n, key), 0.0) + vec3(0.24, 0.26, 0.3) * max(dot(n, fill), 0.0);
 }
 
 float Specular(vec3 n, vec3 v, float power) {
@@ -126,8 +144,25 @@ float Specular(vec3 n, vec3 v, float power) {
 float Fresnel(float f0, float cosine) { return f0 + (1.0 - f0) * pow(1.0 - clamp(cosine, 0.0, 1.0), 5.0); }
 
 vec3 Blurred(vec3 d, float roughness) {
-    vec3 average = vec3(0.62, 0.64, 0.67);
+    vec3 average = vec3(0.36, 0.38, 0.41);
     return mix(Studio(d), average, clamp(roughness * 1.2, 0.0, 1.0));
+}
+
+// Soft contact shadows under the casters: a blurred box around each footprint.
+float ContactLight() {
+    float light = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uCasterCount) break;
+        vec2 d = vWorld.xz - uCasters[i].xy;
+        vec2 c = uCasterFrames[i].xy;
+        vec2 p = vec2(c.x * d.x + c.y * d.y, -c.y * d.x + c.x * d.y);
+        vec2 q = abs(p) - uCasters[i].zw * 0.9;
+        float outside = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0);
+        float core = 1.0 - smoothstep(-0.45, 0.35, outside);
+        float halo = 1.0 - smoothstep(-0.2, 1.6, outside);
+        light *= 1.0 - uCasterFrames[i].z * (0.55 * core + 0.22 * halo);
+    }
+    return light;
 }
 
 void main() {
@@ -140,58 +175,56 @@ void main() {
     float nv = max(dot(n, v), 0.0);
     vec3 color;
     float alpha = 1.0;
+    bool toneMapped = true;
 #if defined(PROGRAM_CARPAINT)
-    // _TintColor: rgb the paint, alpha the metallic flake and clear-coat sparkle (0 solid, 1 metallic).
-    vec3 paint = uTint.rgb;
+    // _TintColor: rgb the paint, alpha the metallic flake and clear-coat strength (0 solid, 1 metallic).
+    // The coat reflects the studio over the paint without lifting its colour: its share grows only
+    // towards grazing angles, and the paint under it keeps the rest.
+    vec3 paint = Linear(uTint.rgb);
     float metal = clamp(uTint.a, 0.0, 1.0);
     vec3 cell = floor(vWorld * 700.0);
     vec3 jitter = vec3(Hash(cell), Hash(cell + 17.0), Hash(cell + 43.0)) - 0.5;
     vec3 flakeNormal = normalize(n + jitter * 0.45 * metal);
-    vec3 diffuse = paint * Diffuse(n) * (1.0 - 0.45 * metal);
-    vec3 metallic = paint * Blurred(reflect(-v, flakeNormal), 0.55) * metal * 0.8;
-    float glint = Specular(flakeNormal, v, 900.0) * step(0.55, Hash(cell + 91.0)) * metal * 1.6;
-    vec3 coat = Studio(r) * Fresnel(0.04, nv) + vec3(Specular(n, v, 120.0 + 600.0 * metal)) * (0.35 + 0.9 * metal);
-    color = diffuse + metallic + vec3(glint) + coat;
+    vec3 diffuse = paint * Diffuse(n) * (1.0 - 0.35 * metal);
+    vec3 metallic = paint * Blurred(reflect(-v, flakeNormal), 0.5) * metal * 0.9;
+    float glint = Specular(flakeNormal, v, 900.0) * step(0.6, Hash(cell + 91.0)) * metal * 0.6;
+    float coatShare = Fresnel(0.04, nv) * (0.3 + 0.3 * metal);
+    vec3 coat = min(Studio(r), vec3(1.5)) * coatShare + vec3(Specular(n, v, 220.0 + 500.0 * metal)) * (0.1 + 0.2 * metal);
+    color = (diffuse + metallic) * (1.0 - coatShare) + vec3(glint) * paint + coat;
 #elif defined(PROGRAM_LIT)
-    vec3 base = uColor.rgb * uBaseColor.rgb;
+    vec3 base = Linear(uColor.rgb * uBaseColor.rgb);
     float power = mix(160.0, 6.0, clamp(uRoughness, 0.0, 1.0));
     float gloss = 1.0 - clamp(uRoughness, 0.0, 1.0);
-    color = base * Diffuse(n) + vec3(Specular(n, v, power)) * 0.25 * gloss
-          + Blurred(r, uRoughness) * Fresnel(0.04, nv) * gloss;
+    color = base * Diffuse(n) + vec3(Specular(n, v, power)) * 0.2 * gloss
+          + Blurred(r, uRoughness) * Fresnel(0.04, nv) * gloss * 0.7;
 #elif defined(PROGRAM_CHROME)
-    vec3 base = uColor.rgb * uBaseColor.rgb;
+    vec3 base = Linear(uColor.rgb * uBaseColor.rgb);
     color = base * Blurred(r, uRoughness) * 0.95 + vec3(Specular(n, v, 300.0)) * 0.8 + base * Ambient(n) * 0.05;
 #elif defined(PROGRAM_GLASS)
-    float f = Fresnel(0.05, nv);
-    color = uColor.rgb * Ambient(n) + Studio(r) * f + vec3(Specular(n, v, 400.0)) * 0.8;
-    alpha = clamp(uColor.a + f * (1.0 - uColor.a), 0.0, 1.0);
+    // Reflection and tint are blended as they are (the colour is not divided by the coverage),
+    // and the reflection's share is held below a mirror's, so glass seen edge-on does not glare.
+    float f = Fresnel(0.04, nv) * 0.55;
+    color = Linear(uColor.rgb) * Ambient(n) * (1.0 - f) + Studio(r) * f + vec3(Specular(n, v, 400.0)) * 0.6;
+    alpha = clamp(uColor.a + f * (1.0 - uColor.a), 0.0, 0.92);
 #elif defined(PROGRAM_EMISSIVE)
-    color = uColor.rgb * Diffuse(n) * 0.5 + uEmission.rgb + Studio(r) * Fresnel(0.04, nv);
+    color = Linear(uColor.rgb) * Diffuse(n) * 0.5 + Linear(uEmission.rgb) * 1.6 + Studio(r) * Fresnel(0.04, nv);
 #elif defined(PROGRAM_UNLIT)
-    color = uColor.rgb * uBaseColor.rgb;
+    color = Linear(uColor.rgb * uBaseColor.rgb);
     alpha = uColor.a * uBaseColor.a;
+    toneMapped = false;
 #elif defined(PROGRAM_FLOOR)
-    // Soft contact shadows under the casters: a blurred box around each footprint.
-    float light = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uCasterCount) break;
-        vec2 d = vWorld.xz - uCasters[i].xy;
-        vec2 c = uCasterFrames[i].xy;
-        vec2 p = vec2(c.x * d.x + c.y * d.y, -c.y * d.x + c.x * d.y);
-        vec2 q = abs(p) - uCasters[i].zw * 0.92;
-        float outside = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0);
-        float core = 1.0 - smoothstep(-0.35, 0.5, outside);
-        light *= 1.0 - uCasterFrames[i].z * (0.62 * core + 0.18 * (1.0 - smoothstep(0.0, 1.4, outside)));
-    }
-    // Far away the floor takes the horizon's colour, so that it meets the backdrop without a seam.
+    // Far away the floor takes the horizon's colour, so that it meets the backdrop without a seam;
+    // its sides (a turntable's rim) are a little darker than its top.
     float distance = length(vWorld.xz);
-    vec3 near = uColor.rgb * (Ambient(vec3(0.0, 1.0, 0.0)) * 0.8 + vec3(0.45));
-    color = mix(near, uHorizon.rgb, smoothstep(3.0, 18.0, distance)) * light;
+    vec3 near = Linear(uColor.rgb) * mix(0.62, 1.0, clamp(n.y, 0.0, 1.0));
+    color = mix(near, Linear(uHorizon.rgb), smoothstep(3.5, 14.0, distance)) * ContactLight();
+    toneMapped = false;
 #elif defined(PROGRAM_BACKDROP)
     float height = clamp(normalize(vLocal).y, 0.0, 1.0);
-    color = mix(uHorizon.rgb, uColor.rgb, smoothstep(0.0, 0.45, height));
+    color = Linear(mix(uHorizon.rgb, uColor.rgb, smoothstep(0.0, 0.45, height)));
+    toneMapped = false;
 #endif
-    fragColor = vec4(color, alpha);
+    fragColor = vec4(Encode(toneMapped ? ToneMap(color) : color), alpha);
 }
 )";
 
@@ -207,13 +240,12 @@ void main() {
 }
 )";
 
-const char* const kSkyFragmentShader = ARDENO_STUDIO_GLSL R"(
+const char* const kSkyFragmentShader = ARDENO_COLOUR_GLSL ARDENO_STUDIO_GLSL R"(
 in vec3 vDirection;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDirection);
-    vec3 c = Studio(d);
-    fragColor = vec4(min(c, vec3(1.0)) * 0.92, 1.0);
+    fragColor = vec4(Encode(ToneMap(min(Studio(d), vec3(1.6)))), 1.0);
 }
 )";
 
