@@ -253,7 +253,7 @@ def turntable(roots):
     t = Node("Turntable")
     roots.append(t)
     t.add("Disc", [{"type": "MeshRenderer", "model": "models/Studio", "node": "Turntable",
-                    "sharedMaterials": ["Materials/Trim"], "castShadows": False}])
+                    "sharedMaterials": ["Materials/Turntable"], "castShadows": False}])
     spawn = t.add("SpawnPos", position=[0, 0.06, 0])
     target = spawn.add("CameraTarget", position=[0, 0.7, 0])
     # Beside the turntable, clear of its longest car (4.9 m) whichever way the disc stands.
@@ -263,7 +263,8 @@ def turntable(roots):
 
 
 def camera_rig(roots, target, target2):
-    rig = Node("CameraRig", rotation=[12, 35, 0])
+    # Yaw 150: the first view is the car's front three-quarter, its nose to the left.
+    rig = Node("CameraRig", rotation=[12, 150, 0])
     roots.append(rig)
     cam = rig.add("Main Camera", [{"type": "Camera", "fieldOfView": 40, "clear": "SolidColor",
                                    "backgroundColor": [0.86, 0.87, 0.89, 1], "farClip": 200}])
@@ -300,9 +301,9 @@ def overlay(canvas, ui_refs):
                                       img(ACCENT if key == "Color" else CARD, 28)])
         b.behaviours.append(button(b))
         color = DARK_TEXT if key == "Color" else WHITE
-        label(b, "Label", text, 38, rt((0, 0.5), (1, 1), pos=(0, -4), size=(-48, 0)), bold=True, align="LowerLeft",
+        label(b, "Label", text, 38, rt((0, 0.5), (1, 1), pos=(0, 10), size=(-48, 0)), bold=True, align="LowerLeft",
               color=color)
-        label(b, "Hint", hint, 24, rt((0, 0), (1, 0.5), pos=(0, 4), size=(-48, 0)), align="UpperLeft",
+        label(b, "Hint", hint, 24, rt((0, 0), (1, 0.5), pos=(0, -8), size=(-48, 0)), align="UpperLeft",
               color=DARK_TEXT if key == "Color" else MUTED)
         made[key] = b
     label(faded, "FreeViewHint", "Drag the empty space to look around", 26,
@@ -442,8 +443,8 @@ def comparison(canvas):
     names = {}
     for side, x0, x1 in (("First", 0, 0.5), ("Second", 0.5, 1)):
         names[side + "Name"] = label(header, side + "CarName", "", 40,
-                                     rt((x0, 0.5), (x1, 1), pos=(0, -6), size=(-64, 0)), bold=True, align="LowerLeft")
-        names[side + "Type"] = label(header, side + "CarType", "", 26, rt((x0, 0), (x1, 0.5), pos=(0, 6), size=(-64, 0)),
+                                     rt((x0, 0.5), (x1, 1), pos=(0, 10), size=(-64, 0)), bold=True, align="LowerLeft")
+        names[side + "Type"] = label(header, side + "CarType", "", 26, rt((x0, 0), (x1, 0.5), pos=(0, -8), size=(-64, 0)),
                                      align="UpperLeft", color=MUTED)
     view, content, sbar = scroll_view(panel, "ScrollView", stretch((24, 24, 150, 96)),
                                       content_layout=vlayout((0, 0, 0, 0), 16))
