@@ -100,7 +100,12 @@ void BuildShell(const CarShape& s, HalfCar& car) {
     for (int p : {kSillRound, kBumperLine, kBelt}) grid.creasePoint[p] = true;
     auto route = [&](int si, int p) {
         double zMid = (st[si].z + st[si + 1].z) / 2;
-        if (p < kBumperLine) return int(kTrim);
+        // Bumpers and sides are painted down to the sill's edge; only crossovers wear black
+        // cladding along the lower band and round the arches.
+        if (p < kSillRound) return int(kTrim);
+        if (s.spec.archCladding && p < kBumperLine && zMid > s.zRearAxle - s.archRadius &&
+            zMid < s.zFrontAxle + s.archRadius)
+            return int(kTrim);
         if (p == kBumperLine && s.spec.archCladding && InArch(s, zMid, 0.07)) return int(kTrim);
         return int(kBody);
     };
@@ -112,7 +117,7 @@ void BuildShell(const CarShape& s, HalfCar& car) {
         double z = row[0].z;
         for (int i = kSillEdge; i < kTopCentre; ++i) {
             Vec3 a{0, row[i].y, z}, b = row[i], c = row[i + 1], d{0, row[i + 1].y, z};
-            Mesh& m = car.mesh[i < kBumperLine ? kTrim : kBody];
+            Mesh& m = car.mesh[i < kSillRound ? kTrim : kBody];  // a black lip under the painted bumper
             if (front)
                 m.AddFlatQuad(a, b, c, d);
             else
