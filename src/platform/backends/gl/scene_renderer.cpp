@@ -82,7 +82,10 @@ void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
         const std::string& name =
             material && material->GetShader() ? material->GetShader()->Program() : "lit";
         const Vector3 centre = m.MultiplyPoint({0, 0, 0});
+        const auto& names = ProgramNames();
+        const size_t look = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
         DrawItem item{program,
+                      look,
                       mesh,
                       m,
                       material,
@@ -116,13 +119,34 @@ void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
             drawn.Add(gpu.nodeBounds[n].max);
         }
     }
-    if (renderer.castShadows && drawn.Valid() && casters_.size() < 4) {
-        const Vector3 centre = objectToWorld.MultiplyPoint(drawn.Center());
-        const Vector3 ax = objectToWorld.MultiplyVector({1, 0, 0});
-        const Vector3 az = objectToWorld.MultiplyVector({0, 0, 1});
-        const Vector3 ay = objectToWorld.MultiplyVector({0, 1, 0});
+    if (!renderer.castShadows || !drawn.Valid()) return;
+    // The parts of one object (a car's body, trim, glass...) share one shadow: their bounds are
+    // gathered in the frame of the object that holds them.
+    Transform& self = renderer.GetTransform();
+    Transform* holder = self.Parent() ? self.Parent() : &self;
+    auto group = std::find_if(shadowGroups_.begin(), shadowGroups_.end(),
+                              [&](const ShadowGroup& g) { return g.holder == holder; });
+    if (group == shadowGroups_.end()) {
+        if (shadowGroups_.size() == kMaxCasters) return;
+        group = shadowGroups_.insert(shadowGroups_.end(), {holder, holder->LocalToWorld(), {}});
+    }
+    const Matrix4x4 toHolder = group->holderToWorld.Inverse() * objectToWorld;
+    for (int corner = 0; corner < 8; ++corner)
+        group->bounds.Add(toHolder.MultiplyPoint({corner & 1 ? drawn.max.x : drawn.min.x,
+                                                  corner & 2 ? drawn.max.y : drawn.min.y,
+                                                  corner & 4 ? drawn.max.z : drawn.min.z}));
+}
+
+void SceneRenderer::GatherCasters() {
+    casters_.clear();
+    for (const ShadowGroup& g : shadowGroups_) {
+        const Matrix4x4& m = g.holderToWorld;
+        const Vector3 centre = m.MultiplyPoint(g.bounds.Center());
+        const Vector3 ax = m.MultiplyVector({1, 0, 0});
+        const Vector3 az = m.MultiplyVector({0, 0, 1});
+        const Vector3 ay = m.MultiplyVector({0, 1, 0});
         const float axLength = std::max(std::sqrt(ax.x * ax.x + ax.z * ax.z), 1e-6f);
-        const Vector3 size = drawn.Size();
+        const Vector3 size = g.bounds.Size();
         casters_.push_back({centre.x, centre.z, ax.Length() * size.x * 0.5f, az.Length() * size.z * 0.5f,
                             ax.x / axLength, ax.z / axLength, centre.y - ay.Length() * size.y * 0.5f});
     }
@@ -218,11 +242,14 @@ bool SceneRenderer::Draw(World& world, int width, int height, FrameStats& stats)
         }
         opaque_.clear();
         transparent_.clear();
-        casters_.clear();
+        shadowGroups_.clear();
         for (MeshRenderer* r : renderers)
             if (r->IsActiveAndEnabled()) Collect(*r, eye);
+        GatherCasters();
+        // Grouped by look in the looks' fixed order, then in the order the renderers were built, so
+        // coinciding surfaces always draw the same way.
         std::stable_sort(opaque_.begin(), opaque_.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.program < b.program; });
+                         [](const DrawItem& a, const DrawItem& b) { return a.look < b.look; });
         std::stable_sort(transparent_.begin(), transparent_.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         glEnable(GL_DEPTH_TEST);

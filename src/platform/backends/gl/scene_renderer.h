@@ -36,6 +36,7 @@ public:
 private:
     struct DrawItem {
         Program* program;
+        size_t look;  // index of the look in ProgramNames()
         const GpuPrimitive* mesh;
         Matrix4x4 model;
         const Material* material;
@@ -46,8 +47,17 @@ private:
     struct Caster {
         float cx, cz, hx, hz, cosine, sine, bottom;
     };
+    // The shadow casting parts under one holder object, bounded in the holder's frame.
+    struct ShadowGroup {
+        const Transform* holder;
+        Matrix4x4 holderToWorld;
+        Bounds bounds;
+    };
+    static constexpr size_t kMaxCasters = 4;  // the floor look's caster slots
 
     void Collect(MeshRenderer& renderer, Vector3 eye);
+    // Turns the gathered shadow groups into the floor's casters.
+    void GatherCasters();
     Program* ProgramFor(const Material* material);
     // The program of a look, built on first use; nullptr for an unknown or broken look.
     Program* Look(const std::string& name);
@@ -66,6 +76,7 @@ private:
     int feedWidth_ = 0, feedHeight_ = 0;
     MeshCache meshes_;
     std::vector<DrawItem> opaque_, transparent_;
+    std::vector<ShadowGroup> shadowGroups_;
     std::vector<Caster> casters_;
     std::set<std::string> reported_;
 };
