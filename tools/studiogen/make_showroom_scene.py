@@ -16,6 +16,9 @@ WHITE = [1, 1, 1, 1]
 MUTED = [0.66, 0.68, 0.72, 1]
 DARK_TEXT = [0.08, 0.06, 0.03, 1]
 CLEAR = [0, 0, 0, 0]
+# Text standing on the light studio rather than on a panel.
+STUDIO_TEXT = [0.1, 0.11, 0.13, 1]
+STUDIO_MUTED = [0.33, 0.35, 0.39, 1]
 
 # The showroom's table of car templates: (enum name, display name, type line).
 CARS = [
@@ -289,9 +292,9 @@ def overlay(canvas, ui_refs):
     faded = head.add("Controls", [stretch(), {"type": "CanvasGroup"}])
     bar, back = top_bar(faded)
     name = label(bar, "CarName", "", 64, rt((0, 1), pivot=(0, 1), pos=(190, -30), size=(1100, 80)), bold=True,
-                 align="UpperLeft")
+                 align="UpperLeft", color=STUDIO_TEXT)
     ctype = label(bar, "CarType", "", 32, rt((0, 1), pivot=(0, 1), pos=(192, -108), size=(1100, 44)),
-                  align="UpperLeft", color=MUTED)
+                  align="UpperLeft", color=STUDIO_MUTED)
     buttons = faded.add("LayoutButton", [rt((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(4 * 300 + 3 * 30, 150)),
                                          hlayout((0, 0, 0, 0), 30)])
     made = {}
@@ -437,7 +440,7 @@ def comparison(canvas):
     screen = canvas.add("CompareUI", [stretch()], active=False)
     bar, back = top_bar(screen)
     label(bar, "Title", "Compare", 64, rt((0, 1), pivot=(0, 1), pos=(190, -30), size=(800, 80)), bold=True,
-          align="UpperLeft")
+          align="UpperLeft", color=STUDIO_TEXT)
     panel = screen.add("ComparePanel", [rt((1, 0), (1, 1), (1, 0.5), (-60, -80), (1000, -300)), img(PANEL, 30)])
     header = panel.add("Header", [rt((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 150))])
     names = {}
