@@ -184,10 +184,10 @@ void main() {
     float metal = clamp(uTint.a, 0.0, 1.0);
     vec3 cell = floor(vWorld * 700.0);
     vec3 jitter = vec3(Hash(cell), Hash(cell + 17.0), Hash(cell + 43.0)) - 0.5;
-    vec3 flakeNormal = normalize(n + jitter * 0.45 * metal);
+    vec3 flakeNormal = normalize(n + jitter * 0.25 * metal);
     vec3 diffuse = paint * Diffuse(n) * (1.0 - 0.35 * metal);
     vec3 metallic = paint * Blurred(reflect(-v, flakeNormal), 0.5) * metal * 0.9;
-    float glint = Specular(flakeNormal, v, 900.0) * step(0.6, Hash(cell + 91.0)) * metal * 0.6;
+    float glint = Specular(flakeNormal, v, 900.0) * step(0.6, Hash(cell + 91.0)) * metal * 0.4;
     float coatShare = Fresnel(0.04, nv) * (0.3 + 0.3 * metal);
     vec3 coat = min(Studio(r), vec3(1.5)) * coatShare + vec3(Specular(n, v, 220.0 + 500.0 * metal)) * (0.1 + 0.2 * metal);
     color = (diffuse + metallic) * (1.0 - coatShare) + vec3(glint) * paint + coat;
