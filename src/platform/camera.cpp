@@ -20,6 +20,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("isMain", &Camera::isMain);
     t.Field("clear", &Camera::clear);
     t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("lensShift", &Camera::lensShift);
 }
 
 Camera* Camera::Main() {
@@ -45,7 +46,11 @@ Matrix4x4 Camera::ViewMatrix() const {
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClip, farClip);
+    Matrix4x4 projection = Matrix4x4::Perspective(fieldOfView, Aspect(), nearClip, farClip);
+    // With w = z, these terms add the shift to the normalised x and y of every point.
+    projection.At(0, 2) = lensShift.x;
+    projection.At(1, 2) = lensShift.y;
+    return projection;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -53,7 +58,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Matrix4x4 projection = ProjectionMatrix();
     const float w = view.z;
     if (std::fabs(w) < 1e-6f) return {0, 0, w};
-    const Vector3 ndc{projection.At(0, 0) * view.x / w, projection.At(1, 1) * view.y / w, 0};
+    const Vector3 ndc{projection.At(0, 0) * view.x / w + lensShift.x,
+                      projection.At(1, 1) * view.y / w + lensShift.y, 0};
     return {(ndc.x * 0.5f + 0.5f) * Screen::Width(), (ndc.y * 0.5f + 0.5f) * Screen::Height(), view.z};
 }
 
@@ -61,7 +67,8 @@ Ray Camera::ScreenPointToRay(Vector2 pixels) const {
     const Matrix4x4 projection = ProjectionMatrix();
     const float nx = pixels.x / Screen::Width() * 2.0f - 1.0f;
     const float ny = pixels.y / Screen::Height() * 2.0f - 1.0f;
-    const Vector3 viewDir{nx / projection.At(0, 0), ny / projection.At(1, 1), 1.0f};
+    const Vector3 viewDir{(nx - lensShift.x) / projection.At(0, 0), (ny - lensShift.y) / projection.At(1, 1),
+                          1.0f};
     const Transform& t = GetTransform();
     return {t.Position(), (t.Rotation() * viewDir).Normalized()};
 }

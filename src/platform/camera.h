@@ -29,6 +29,9 @@ public:
     bool isMain = true;
     CameraClear clear = CameraClear::Skybox;
     Color backgroundColor{0.12f, 0.13f, 0.15f, 1.0f};
+    // Moves the image off the view's centre, in halves of the viewport ((-0.5, 0) puts the point
+    // the camera looks at a quarter of the width from the left edge); rays and screen points follow.
+    Vector2 lensShift;
 
     static void Describe(TypeBuilder<Camera>& t);
 

@@ -275,7 +275,7 @@ def camera_rig(roots, target, target2):
                            "CameraFollowObj2": target2, "CameraObj": cam, "clampAngle": 80, "inputSensitivity": 150,
                            "ZoomSpeed": 1.5, "DistanceToPlayer": 7.2, "MinDistanceToPlayer": 4.6,
                            "MaxDistanceToPlayer": 10.5})
-    return rig
+    return rig, cam
 
 
 def top_bar(parent, back_on_click=None):
@@ -460,7 +460,7 @@ def build():
     roots = []
     studio(roots)
     table, spawn, spawn2, target, target2 = turntable(roots)
-    rig = camera_rig(roots, target, target2)
+    rig, cam = camera_rig(roots, target, target2)
     roots.append(Node("EventSystem", [{"type": "EventSystem"}]))
     head_exterior = Node("HeadExterior")
     roots.append(head_exterior)
@@ -492,6 +492,8 @@ def build():
         "PanelContent": cmp_content, "FirstCarNameText": names["FirstName"], "FirstCarTypeText": names["FirstType"],
         "SecondCarNameText": names["SecondName"], "SecondCarTypeText": names["SecondType"], "btnBack": cmp_back,
         "manualScrollSpeed": 0.6, "scrollBar": cmp_bar, "ScrollerUp": cmp_up, "ScrollerDown": cmp_down})
+    # The panel covers the right half: while it shows, the two cars are framed in the left part.
+    screen.behaviours.append({"type": "CameraFraming", "camera": cam, "lensShift": [-0.55, 0], "fieldOfView": 64})
     showroom = {field: "@Cars/" + model for field, (model, _, _) in zip(SHOWROOM_FIELDS, CARS)}
     table.behaviours.append({"type": "ShowroomCarManager", "showroom": showroom, "ShowroomUI": ui,
                              "CompareUI": screen, "SpawnPos": spawn, "SpawnPos2": spawn2, "RotationSpeed": 18})
