@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/screen.h"
+#include "platform/time.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -21,6 +22,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("clear", &Camera::clear);
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Field("lensShift", &Camera::lensShift);
+    t.Field("framingSeconds", &Camera::framingSeconds);
 }
 
 Camera* Camera::Main() {
@@ -51,6 +53,28 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     projection.At(0, 2) = lensShift.x;
     projection.At(1, 2) = lensShift.y;
     return projection;
+}
+
+void Camera::SetFraming(Vector2 shift, float fieldOfViewDegrees) {
+    if (!(framingSeconds > 0.0f)) {
+        lensShift = shift;
+        fieldOfView = fieldOfViewDegrees;
+        glide_ = 1.0f;
+        return;
+    }
+    fromShift_ = lensShift;
+    fromFieldOfView_ = fieldOfView;
+    toShift_ = shift;
+    toFieldOfView_ = fieldOfViewDegrees;
+    glide_ = 0.0f;
+}
+
+void Camera::OnUpdate() {
+    if (!IsGliding()) return;
+    glide_ = std::min(1.0f, glide_ + Time::UnscaledDeltaTime() / framingSeconds);
+    const float eased = glide_ * glide_ * (3.0f - 2.0f * glide_);
+    lensShift = Vector2::LerpUnclamped(fromShift_, toShift_, eased);
+    fieldOfView = fromFieldOfView_ + (toFieldOfView_ - fromFieldOfView_) * eased;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

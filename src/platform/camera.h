@@ -32,6 +32,8 @@ public:
     // Moves the image off the view's centre, in halves of the viewport ((-0.5, 0) puts the point
     // the camera looks at a quarter of the width from the left edge); rays and screen points follow.
     Vector2 lensShift;
+    // Seconds that a change of framing (SetFraming) takes to glide in; 0 changes it at once.
+    float framingSeconds = 0.0f;
 
     static void Describe(TypeBuilder<Camera>& t);
 
@@ -45,6 +47,21 @@ public:
     // Screen pixels (x, y) and the distance along the view direction (z); z < 0 is behind.
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Ray ScreenPointToRay(Vector2 pixels) const;
+
+    // Moves the lens shift and the field of view to these, gliding over framingSeconds.
+    void SetFraming(Vector2 shift, float fieldOfViewDegrees);
+    // The framing the camera stands at or glides to.
+    Vector2 FramingShift() const { return IsGliding() ? toShift_ : lensShift; }
+    float FramingFieldOfView() const { return IsGliding() ? toFieldOfView_ : fieldOfView; }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    bool IsGliding() const { return glide_ < 1.0f; }
+    Vector2 fromShift_, toShift_;
+    float fromFieldOfView_ = 0.0f, toFieldOfView_ = 0.0f;
+    float glide_ = 1.0f;  // share of the glide done
 };
 
 class BoxCollider : public Behaviour {

@@ -1,4 +1,4 @@
-// CameraFraming: applies its framing on activation and restores the camera's own on deactivation.
+// CameraFraming: asks for its framing on activation and for the camera's own on deactivation.
 #include "platform/camera_framing.h"
 
 namespace ardeno {
@@ -15,18 +15,16 @@ void CameraFraming::OnActivated() {
     Camera* cam = camera.Get();
     if (!cam) return;
     _framed = camera;
-    _ownLensShift = cam->lensShift;
-    _ownFieldOfView = cam->fieldOfView;
-    cam->lensShift = lensShift;
-    if (fieldOfView > 0.0f) cam->fieldOfView = fieldOfView;
+    _ownLensShift = cam->FramingShift();
+    _ownFieldOfView = cam->FramingFieldOfView();
+    cam->SetFraming(lensShift, fieldOfView > 0.0f ? fieldOfView : _ownFieldOfView);
 }
 
 void CameraFraming::OnDeactivated() {
     Camera* cam = _framed.Get();
     _framed = {};
     if (!cam) return;
-    cam->lensShift = _ownLensShift;
-    cam->fieldOfView = _ownFieldOfView;
+    cam->SetFraming(_ownLensShift, _ownFieldOfView);
 }
 
 }  // namespace ardeno

@@ -1,6 +1,7 @@
 // CameraFraming: while its object is active, a camera frames the view with another lens shift and
-// field of view, and gets its own values back when the object goes inactive. A screen that covers
-// part of the view (a side panel) carries one so that the 3D subject sits in the part left free.
+// field of view, and goes back to its own framing when the object goes inactive (gliding both ways
+// over the camera's framingSeconds). A screen that covers part of the view (a side panel) carries
+// one so that the 3D subject sits in the part left free.
 #pragma once
 
 #include "platform/camera.h"
@@ -22,7 +23,7 @@ protected:
     void OnDeactivated() override;
 
 private:
-    Ref<Camera> _framed;  // the camera whose own values are held below, while framed
+    Ref<Camera> _framed;  // the camera whose own framing is held below, while framed
     Vector2 _ownLensShift;
     float _ownFieldOfView = 0.0f;
 };

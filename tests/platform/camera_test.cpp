@@ -7,6 +7,7 @@
 
 #include "platform/camera_framing.h"
 #include "platform/screen.h"
+#include "platform/time.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -72,6 +73,39 @@ TEST_F(CameraTest, FramingHoldsWhileActiveAndRestoresTheCameraAfter) {
     panel->SetActive(true);
     EXPECT_EQ(camera->fieldOfView, 40.0f);
     panel->SetActive(false);
+}
+
+TEST_F(CameraTest, FramingGlidesInAndOut) {
+    camera->framingSeconds = 0.5f;
+    SceneObject* panel = world.CreateObject("Panel");
+    panel->SetActive(false);
+    auto* framing = panel->AddBehaviour<CameraFraming>();
+    framing->camera = camera;
+    framing->lensShift = {-0.4f, 0.0f};
+    framing->fieldOfView = 60.0f;
+    auto step = [&](float seconds) {
+        Time::BeginFrame(seconds);
+        world.RunFirstFrameStep();
+        world.RunUpdateStep();
+    };
+
+    panel->SetActive(true);
+    EXPECT_EQ(camera->lensShift, Vector2(0, 0));  // nothing moves before the next frame
+    step(0.25f);
+    EXPECT_NEAR(camera->lensShift.x, -0.2f, 1e-5f);  // eased: half way at half time
+    EXPECT_NEAR(camera->fieldOfView, 50.0f, 1e-4f);
+
+    // Closed mid-glide: it glides back to the camera's own framing, not to where it stood.
+    panel->SetActive(false);
+    step(0.5f);
+    EXPECT_EQ(camera->lensShift, Vector2(0, 0));
+    EXPECT_EQ(camera->fieldOfView, 40.0f);
+
+    panel->SetActive(true);
+    step(0.3f);
+    step(0.3f);
+    EXPECT_EQ(camera->lensShift, Vector2(-0.4f, 0.0f));
+    EXPECT_EQ(camera->fieldOfView, 60.0f);
 }
 
 TEST_F(CameraTest, FramingWithoutItsCameraDoesNothing) {

@@ -270,7 +270,8 @@ def camera_rig(roots, target, target2):
     rig = Node("CameraRig", rotation=[12, 150, 0])
     roots.append(rig)
     cam = rig.add("Main Camera", [{"type": "Camera", "fieldOfView": 40, "clear": "SolidColor",
-                                   "backgroundColor": [0.86, 0.87, 0.89, 1], "farClip": 200}])
+                                   "backgroundColor": [0.86, 0.87, 0.89, 1], "farClip": 200,
+                                   "framingSeconds": 0.35}])
     rig.behaviours.append({"type": "CameraFollow", "CameraMoveSpeed": 120, "CameraFollowObj": target,
                            "CameraFollowObj2": target2, "CameraObj": cam, "clampAngle": 80, "inputSensitivity": 150,
                            "ZoomSpeed": 1.5, "DistanceToPlayer": 7.2, "MinDistanceToPlayer": 4.6,
@@ -285,7 +286,7 @@ def top_bar(parent, back_on_click=None):
     return bar, back
 
 
-def overlay(canvas, ui_refs):
+def overlay(canvas, ui_refs, cam):
     ui = canvas.add("ShowroomUI", [stretch()])
     head = ui.add("Overlay", [stretch()])
     touch = head.add("FreeViewTouchPlace", [stretch(), img(CLEAR)])
@@ -295,12 +296,15 @@ def overlay(canvas, ui_refs):
                  align="UpperLeft", color=STUDIO_TEXT)
     ctype = label(bar, "CarType", "", 32, rt((0, 1), pivot=(0, 1), pos=(192, -108), size=(1100, 44)),
                   align="UpperLeft", color=STUDIO_MUTED)
-    buttons = faded.add("LayoutButton", [rt((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(4 * 300 + 3 * 30, 150)),
-                                         hlayout((0, 0, 0, 0), 30)])
+    # The buttons and the free-view hint above them hide together while a panel shows.
+    buttons = faded.add("LayoutButton", [rt((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(4 * 300 + 3 * 30, 206))])
+    label(buttons, "FreeViewHint", "Drag the empty space to look around", 26,
+          rt((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(900, 40)), color=[0.25, 0.26, 0.29, 1])
+    row = buttons.add("Row", [rt((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 150)), hlayout((0, 0, 0, 0), 30)])
     made = {}
     for key, text, hint in (("Color", "Colour", "Repaint the car"), ("Specification", "Specification", "Engine, size, safety"),
                             ("Compare", "Compare", "Side by side"), ("Interior", "Interior", "Take a seat")):
-        b = buttons.add("Btn" + key, [rt((0, 1), (0, 1), (0, 1), size=(300, 150)),
+        b = row.add("Btn" + key, [rt((0, 1), (0, 1), (0, 1), size=(300, 150)),
                                       img(ACCENT if key == "Color" else CARD, 28)])
         b.behaviours.append(button(b))
         color = DARK_TEXT if key == "Color" else WHITE
@@ -309,12 +313,10 @@ def overlay(canvas, ui_refs):
         label(b, "Hint", hint, 24, rt((0, 0), (1, 0.5), pos=(0, -8), size=(-48, 0)), align="UpperLeft",
               color=DARK_TEXT if key == "Color" else MUTED)
         made[key] = b
-    label(faded, "FreeViewHint", "Drag the empty space to look around", 26,
-          rt((0.5, 0), pivot=(0.5, 0), pos=(0, 226), size=(900, 40)), color=[0.25, 0.26, 0.29, 1])
 
     color_holder = faded.add("ColorPickerHolder", [rt((1, 1), pivot=(1, 1), pos=(-60, -190), size=(520, 0))])
     picker = color_picker(color_holder)
-    spec = specification_panel(faded)
+    spec = specification_panel(faded, cam)
     compare_with = compare_with_panel(faded)
 
     end = head.add("FreeViewEnd", [rt((1, 1), pivot=(1, 1), pos=(-60, -40), size=(300, 96)), img(ACCENT, 48)],
@@ -351,7 +353,7 @@ def color_picker(holder):
     return panel
 
 
-def specification_panel(faded):
+def specification_panel(faded, cam):
     rest = [-60, -80]
     panel = faded.add("SpecificationPanel", [rt((1, 0), (1, 1), (1, 0.5), rest, (820, -300)), img(PANEL, 30),
                                             {"type": "CanvasGroup"}], active=False)
@@ -367,6 +369,8 @@ def specification_panel(faded):
     panel.behaviours.append({"type": "UISpecification", "_animator": panel, "headContent": "@Showroom/SpecEntry",
                              "btnClose": close, "PanelContent": content, "_scrollrect": view, "manualScrollSpeed": 0.6,
                              "scrollBar": bar, "ScrollerUp": up, "ScrollerDown": down})
+    # The panel covers the right side: the car turns in the part left free while it shows.
+    panel.behaviours.append({"type": "CameraFraming", "camera": cam, "lensShift": [-0.42, 0]})
     return panel
 
 
@@ -471,7 +475,7 @@ def build():
     # a back press shows, the scripted runs show that it does not act on the same press.
     screen, cmp_back, cmp_content, cmp_bar, cmp_up, cmp_down, names = comparison(canvas)
     refs = {}
-    ui = overlay(canvas, refs)
+    ui = overlay(canvas, refs, cam)
     cat, top, row, cat_back, cat_view, entries = catalogue(canvas)
 
     refs["end"].behaviours.append(button(refs["end"], [{"target": ui, "method": "CloseFreeView"}]))
