@@ -15,7 +15,7 @@ CARS = [
     ("Tamo", "Tamo", "City Hatchback", "From EUR 17,900", (3895, 1735, 1525),
      ["EmberOrangePearl", "ChalkWhite", "JetBlackPearl", "SignalRed", "RacingBlueMetallic", "CitrineYellowPearl"]),
     ("Lunet", "Lunet", "Compact Hatchback", "From EUR 16,400", (3790, 1695, 1545),
-     ["EmberOrangePearlTwoTone", "IvoryPearl", "GraphiteMetallic", "PlumPurplePearl", "SageGreenPearl"]),
+     ["SageGreenPearl", "EmberOrangePearlTwoTone", "IvoryPearl", "GraphiteMetallic", "PlumPurplePearl"]),
     ("Vesko", "Vesko", "Family MPV", "From EUR 24,900", (4435, 1695, 1705),
      ["QuartzSilverMetallic", "FrostWhitePearl", "GraphiteMetallic", "NebulaBlueMetallic"]),
     ("DorviPrestige", "Dorvi Prestige", "Premium Seven-Seat SUV", "From EUR 46,500", (4700, 1845, 1780),
