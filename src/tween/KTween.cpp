@@ -121,6 +121,7 @@ KTween* KTween::Initialize(Vector3 valueFrom, Vector3 valueTo, float timeLength,
     StoreTarget(nullptr);
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(valueFrom, valueTo);
+    RefreshCommonCase();
     return this;
 }
 
@@ -129,6 +130,7 @@ KTween* KTween::Initialize(std::span<Vector3> values, float timeLength, bool isU
     StoreTarget(nullptr);
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(values);
+    RefreshCommonCase();
     return this;
 }
 
@@ -137,6 +139,7 @@ KTween* KTween::Initialize(AudioSource* audioSource, Vector3 valueFrom, Vector3 
     if (StoreTarget(CarrierOf(audioSource))) this->audioSource = audioSource;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(valueFrom, valueTo);
+    RefreshCommonCase();
     return this;
 }
 
@@ -145,6 +148,7 @@ KTween* KTween::Initialize(AudioSource* audioSource, std::span<Vector3> values, 
     if (StoreTarget(CarrierOf(audioSource))) this->audioSource = audioSource;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(values);
+    RefreshCommonCase();
     return this;
 }
 
@@ -154,6 +158,7 @@ KTween* KTween::Initialize(Transform* transform, Vector3 valueFrom, Vector3 valu
     if (StoreTarget(carrier)) this->transform = carrier;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(valueFrom, valueTo);
+    RefreshCommonCase();
     return this;
 }
 
@@ -163,6 +168,7 @@ KTween* KTween::Initialize(Transform* transform, std::span<Vector3> values, floa
     if (StoreTarget(carrier)) this->transform = carrier;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(values);
+    RefreshCommonCase();
     return this;
 }
 
@@ -172,6 +178,7 @@ KTween* KTween::Initialize(SpriteRenderer* spriteRenderer, Vector3 valueFrom, Ve
     if (StoreTarget(CarrierOf(spriteRenderer))) this->spriteRenderer = spriteRenderer;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(valueFrom, valueTo);
+    RefreshCommonCase();
     return this;
 }
 
@@ -180,6 +187,7 @@ KTween* KTween::Initialize(SpriteRenderer* spriteRenderer, std::span<Vector3> va
     if (StoreTarget(CarrierOf(spriteRenderer))) this->spriteRenderer = spriteRenderer;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(values);
+    RefreshCommonCase();
     return this;
 }
 
@@ -188,6 +196,7 @@ KTween* KTween::Initialize(RectTransform* rect, Vector3 valueFrom, Vector3 value
     if (StoreTarget(CarrierOf(rect))) this->rect = rect;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(valueFrom, valueTo);
+    RefreshCommonCase();
     return this;
 }
 
@@ -196,6 +205,7 @@ KTween* KTween::Initialize(RectTransform* rect, std::span<Vector3> values, float
     if (StoreTarget(CarrierOf(rect))) this->rect = rect;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(values);
+    RefreshCommonCase();
     return this;
 }
 
@@ -204,6 +214,7 @@ KTween* KTween::Initialize(Graphic* graphic, Vector3 valueFrom, Vector3 valueTo,
     if (StoreTarget(CarrierOf(graphic))) this->graphic = graphic;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(valueFrom, valueTo);
+    RefreshCommonCase();
     return this;
 }
 
@@ -212,6 +223,7 @@ KTween* KTween::Initialize(Graphic* graphic, std::span<Vector3> values, float ti
     if (StoreTarget(CarrierOf(graphic))) this->graphic = graphic;
     InitializeKTweenProperties(timeLength, isUseVector2, isUseVector3, actionType);
     InitializeKTweenValues(values);
+    RefreshCommonCase();
     return this;
 }
 
@@ -226,6 +238,7 @@ KTween* KTween::SetAutoDispose(SceneObject* monitored) {
     goAutoDispose = monitored;
     isAutoDisposeUseMonitoredGO = true;
     _isAutoDispose = false;
+    RefreshCommonCase();
     return this;
 }
 
@@ -238,6 +251,7 @@ KTween* KTween::SetLoopCount(uint32_t loopTimes) {
 KTween* KTween::SetDelay(float delay) {
     timeDelayLength = SanitiseTime(delay);
     tickDelay = timeDelayLength;
+    RefreshCommonCase();
     return this;
 }
 
@@ -253,11 +267,13 @@ KTween* KTween::SetUseDelayOnPingPong(bool isUseDelayOnPingPong) {
 
 KTween* KTween::SetOrientToPath(bool isOrientToPath) {
     this->isOrientToPath = isOrientToPath;
+    RefreshCommonCase();
     return this;
 }
 
 KTween* KTween::SetIgnoreTimeScale(bool isIgnoreTimeScale) {
     this->isIgnoreTimeScale = isIgnoreTimeScale;
+    RefreshCommonCase();
     return this;
 }
 
@@ -268,6 +284,7 @@ KTween* KTween::SetPingPong(bool isPingPong) {
 
 KTween* KTween::SetEaseType(KTweenEaseType easeType) {
     this->easeType = easeType;
+    RefreshCommonCase();
     return this;
 }
 
@@ -314,6 +331,7 @@ KTween* KTween::SetOnUpdateFloat(std::function<void(float)> onUpdateFloat) {
     ++callbackWrites[kUpdateFloat];
     isHasCallbackUpdate = true;
     this->onUpdateFloat = std::move(onUpdateFloat);
+    RefreshCommonCase();
     return this;
 }
 
@@ -328,6 +346,7 @@ KTween* KTween::SetOnUpdateVector2(std::function<void(Vector2)> onUpdateVector2)
     ++callbackWrites[kUpdateVector2];
     isHasCallbackUpdate = true;
     this->onUpdateVector2 = std::move(onUpdateVector2);
+    RefreshCommonCase();
     return this;
 }
 
@@ -342,6 +361,7 @@ KTween* KTween::SetOnUpdateVector3(std::function<void(Vector3)> onUpdateVector3)
     ++callbackWrites[kUpdateVector3];
     isHasCallbackUpdate = true;
     this->onUpdateVector3 = std::move(onUpdateVector3);
+    RefreshCommonCase();
     return this;
 }
 
@@ -356,11 +376,13 @@ KTween* KTween::SetOnUpdateVector3(std::function<void(Vector3)> onUpdateVector3,
 
 KTween* KTween::Pause() {
     _isPause = true;
+    RefreshCommonCase();
     return this;
 }
 
 KTween* KTween::Resume() {
     _isPause = false;
+    RefreshCommonCase();
     return this;
 }
 
@@ -371,6 +393,7 @@ KTween* KTween::Stop() {
     loopCount = loopTotal;
     tickDelay = timeDelayLength;
     _isKTweenFinished = true;
+    RefreshCommonCase();
     return this;
 }
 
@@ -381,6 +404,7 @@ KTween* KTween::Play() {
     loopCount = loopTotal;
     tickDelay = timeDelayLength;
     _isKTweenFinished = false;
+    RefreshCommonCase();
     return this;
 }
 
@@ -391,6 +415,7 @@ KTween* KTween::Restart(bool isDelayIncluded) {
     if (isDelayIncluded) tickDelay = timeDelayLength;
     _isPause = false;
     _isKTweenFinished = false;
+    RefreshCommonCase();
     return this;
 }
 
@@ -405,6 +430,67 @@ void KTween::Dispose() {
     onUpdateFloat = nullptr;
     onUpdateVector2 = nullptr;
     onUpdateVector3 = nullptr;
+    RefreshCommonCase();
+}
+
+// ---- The common case of an update ----------------------------------------------------------------
+
+void KTween::RefreshCommonCase() {
+    commonCase = 0;
+    commonTarget = {};
+    const bool isPlain = _isKTweenActive && !_isPause && !_isKTweenFinished && !(tickDelay > 0.0f) &&
+                         timeLength != 0.0f && !isUseArrayValues && !isHasCallbackUpdate &&
+                         easeType != KTweenEaseType::SHAKE && easeType != KTweenEaseType::PUNCH &&
+                         (direction == 1 || direction == -1) && isAutoDisposeUseMonitoredGO;
+    if (!isPlain) return;
+    // The target and the object carrying it; the common case needs the carrier to be the
+    // monitored object, so that a live target proves that the monitored object lives.
+    ObjectHandle target;
+    const EngineObject* carrier = nullptr;
+    const auto component = [&](const auto& ref) {
+        target = ref.Handle();
+        if (const auto* live = ref.Get()) carrier = &live->Object();
+    };
+    switch (actionType) {
+        case KTweenActionType::AUDIO_VOLUME:
+            component(audioSource);
+            break;
+        case KTweenActionType::TRANSFORM_POSITION:
+        case KTweenActionType::TRANSFORM_POSITION_LOCAL:
+            if (isOrientToPath) return;
+            [[fallthrough]];
+        case KTweenActionType::TRANSFORM_ROTATION:
+        case KTweenActionType::TRANSFORM_ROTATION_LOCAL:
+        case KTweenActionType::TRANSFORM_SCALE_LOCAL:
+            target = transform.Handle();
+            carrier = transform.Get();
+            break;
+        case KTweenActionType::ALPHA_SPRITE:
+        case KTweenActionType::COLOR_SPRITE:
+            component(spriteRenderer);
+            break;
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION:
+        case KTweenActionType::TRANSFORM_ANCHORED_POSITION_3D:
+            if (isOrientToPath) return;
+            component(rect);
+            break;
+        case KTweenActionType::COLOR_UI:
+        case KTweenActionType::ALPHA_UI:
+            component(graphic);
+            break;
+        default:
+            return;
+    }
+    if (!carrier || carrier->Handle() != goAutoDispose.Handle()) return;
+    // Every ease type outside the formulas' table eases linearly, as LINEAR does.
+    const auto ease = static_cast<int32_t>(easeType);
+    const uint32_t easeCode = ease >= 0 && ease <= static_cast<int32_t>(KTweenEaseType::SIZE)
+                                  ? static_cast<uint32_t>(ease)
+                                  : static_cast<uint32_t>(KTweenEaseType::LINEAR);
+    commonTarget = target;
+    commonCase = static_cast<uint32_t>(actionType) | easeCode << 8 | (direction < 0 ? kCommonBackward : 0) |
+                 (isIgnoreTimeScale ? kCommonUnscaled : 0) |
+                 (isUseVector2 || isUseVector3 ? kCommonUseY : 0) | (isUseVector3 ? kCommonUseZ : 0);
 }
 
 }  // namespace ardeno

@@ -13,6 +13,7 @@
 
 #include "platform/animation_curve.h"
 #include "platform/audio.h"
+#include "platform/engine_object.h"
 #include "platform/maths.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
@@ -164,6 +165,35 @@ public:
 
 private:
     friend struct KTweenInspector;  // read access for the engine's tests and value dumps
+    friend class KTweenManager;     // the per-frame pass steps its tweens directly
+
+    // The frame's scaled and unscaled time steps, made usable once per frame (a negative or
+    // non-finite step counts as 0), indexed by isIgnoreTimeScale.
+    struct Steps {
+        float step[2];
+        static Steps Of(float deltaTime, float unscaledDeltaTime);
+    };
+    // The common case of an update (KTweenStep.h), inline in the pass: kNotCommon when it does not
+    // apply (nothing was done), kEndedPass when a pass ended (callbacks may have run).
+    enum class StepResult { kNotCommon, kStepped, kEndedPass };
+    StepResult StepCommon(const Steps& steps);
+    // Every update that is not the common case.
+    void Step(const Steps& steps);
+    void StepGeneral(const Steps& steps);
+    // The rest of an update once the tick has moved and a pass end was handled; `monitored` is
+    // the monitored object if it was resolved in this update, or nullptr.
+    void CompleteUpdate(SceneObject* monitored);
+    // The common case once a pass has ended: the rest of the update, out of line.
+    [[gnu::cold]] StepResult EndPassInCommonCase();
+    // Recomputes commonCase and commonTarget from the settings and state; called by everything
+    // that changes what the common case depends on. The common case: active, running, not
+    // finished, no delay pending, a non-zero length, single values, no update callback, no
+    // orientation, an ease formula (not a curve), and a target on the monitored object.
+    void RefreshCommonCase();
+    static constexpr uint32_t kCommonBackward = 1u << 16;
+    static constexpr uint32_t kCommonUnscaled = 1u << 17;
+    static constexpr uint32_t kCommonUseY = 1u << 18;
+    static constexpr uint32_t kCommonUseZ = 1u << 19;
 
     static constexpr int kLengthSamples = 20;
 
@@ -203,23 +233,27 @@ private:
     // Easing.
     Vector3 EaseOnCurve(const AnimationCurve& curve);
 
-    // Fields are laid out hot first: what every update reads sits in the first cache lines, the
-    // callbacks, guards and path tables (read only when used) after them.
+    // What the manager's pass reads and writes for a tween in the common case sits in the first
+    // 64 bytes: the target, the time, the values, and a word that says whether the common case
+    // applies and how (see RefreshCommonCase). Everything else follows, read only when used.
+    ObjectHandle commonTarget;  // the target whose liveness proves the monitored object's
+    float tick = 0.0f;
+    float timeLength = 1.0f;
+    float ratioKTween = 0.0f;
+    Vector3 valueKTweenFrom;
+    Vector3 valueKTweenTo;
+    Vector3 valueKTweenCurrent;
+    float usedDeltaTime = 0.0f;
+    uint32_t commonCase = 0;  // 0, or the action type | the ease type << 8 | kCommon* flags
+
     Ref<SceneObject> goAutoDispose;
     Ref<SceneObject> transform;  // the object whose transform is the target
     Ref<AudioSource> audioSource;
     Ref<SpriteRenderer> spriteRenderer;
     Ref<RectTransform> rect;
     Ref<Graphic> graphic;
-    Vector3 valueKTweenFrom;
-    Vector3 valueKTweenTo;
     Vector3 valueDiff;
-    Vector3 valueKTweenCurrent;
-    float timeLength = 1.0f;
-    float tick = 0.0f;
     float tickDelay = 0.0f;
-    float ratioKTween = 0.0f;
-    float usedDeltaTime = 0.0f;
     float tickOnFinishLeft = 0.0f;
     float timeDelayLength = 0.0f;
     int32_t direction = 1;

@@ -1,44 +1,50 @@
-// The tween manager's active list: node storage with a free list.
+// The tween manager's active list: appending, dropping and compacting entries.
 #include "tween/KTweenActiveList.h"
 
 namespace ardeno {
 
-int32_t KTweenActiveList::Append(int32_t slot) {
-    int32_t node;
-    if (free_ != kNone) {
-        node = free_;
-        free_ = nodes_[node].next;
-    } else {
-        node = static_cast<int32_t>(nodes_.size());
-        nodes_.emplace_back();
-    }
-    nodes_[node] = {slot, tail_, kNone};
-    if (tail_ != kNone)
-        nodes_[tail_].next = node;
-    else
-        head_ = node;
-    tail_ = node;
-    ++size_;
-    return node;
+void KTweenActiveList::Reset(size_t slots) {
+    entries_.clear();
+    entries_.reserve(2 * slots);
+    dropped_ = 0;
+    latest_.assign(slots, kNone);
 }
 
-void KTweenActiveList::Remove(int32_t node) {
-    Node& n = nodes_[node];
-    if (n.prev != kNone)
-        nodes_[n.prev].next = n.next;
-    else
-        head_ = n.next;
-    if (n.next != kNone)
-        nodes_[n.next].prev = n.prev;
-    else
-        tail_ = n.prev;
-    n = {0, kNone, free_};
-    free_ = node;
-    --size_;
+void KTweenActiveList::Append(int32_t slot, bool isCompactable) {
+    if (const int32_t earlier = latest_[slot]; earlier != kNone) {
+        entries_[earlier] = kNone;
+        ++dropped_;
+    }
+    if (isCompactable && entries_.size() == entries_.capacity()) Compact();
+    latest_[slot] = static_cast<int32_t>(entries_.size());
+    entries_.push_back(slot);
+}
+
+void KTweenActiveList::Drop(size_t position) {
+    const int32_t slot = entries_[position];
+    if (slot == kNone) return;
+    if (latest_[slot] == static_cast<int32_t>(position)) latest_[slot] = kNone;
+    entries_[position] = kNone;
+    ++dropped_;
+}
+
+void KTweenActiveList::Compact() {
+    if (dropped_ == 0) return;
+    dropped_ = 0;
+    size_t kept = 0;
+    for (const int32_t slot : entries_) {
+        if (slot == kNone) continue;
+        latest_[slot] = static_cast<int32_t>(kept);
+        entries_[kept++] = slot;
+    }
+    entries_.resize(kept);
 }
 
 void KTweenActiveList::Clear() {
-    while (head_ != kNone) Remove(head_);
+    for (const int32_t slot : entries_)
+        if (slot != kNone) latest_[slot] = kNone;
+    entries_.clear();
+    dropped_ = 0;
 }
 
 }  // namespace ardeno

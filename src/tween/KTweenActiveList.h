@@ -1,7 +1,10 @@
-// The tween manager's active list: a doubly linked list of pool slot indices in hand-out order.
-// Nodes live in one array with a free list, so appending allocates only when the list grows past
-// every size it had before (never in steady use), and node indices stay valid while other nodes
-// are appended or removed. Used only by KTweenManager; it never touches the tweens themselves.
+// The tween manager's active list: the pool slots of the handed-out tweens, in hand-out order, in
+// one array. Each slot's latest entry is known, so handing a slot out again drops its earlier
+// entry at once and a pass never updates a slot twice. Dropped entries stay in place (as empty
+// ones) until Compact, which the manager calls after its pass, so that positions stay valid while
+// a pass runs. Storage is reserved for twice the pool, so appending allocates only when more
+// entries than that are made without a pass in between and none can be compacted. Used only by
+// KTweenManager; it never touches the tweens themselves.
 #pragma once
 
 #include <cstddef>
@@ -14,29 +17,28 @@ class KTweenActiveList {
 public:
     static constexpr int32_t kNone = -1;
 
-    void Reserve(size_t nodes) { nodes_.reserve(nodes); }
-    bool Empty() const { return head_ == kNone; }
-    int32_t First() const { return head_; }
-    int32_t Next(int32_t node) const { return nodes_[node].next; }
-    int32_t Slot(int32_t node) const { return nodes_[node].slot; }
-    size_t Size() const { return size_; }
+    // Empties the list and sizes it for a pool of `slots` slots.
+    void Reset(size_t slots);
+    // Entries, dropped ones included until they are compacted away.
+    size_t Size() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+    // The slot of the entry at `position`, or kNone for a dropped entry. The pointer is valid
+    // until the next Append.
+    int32_t SlotAt(size_t position) const { return entries_[position]; }
+    const int32_t* Entries() const { return entries_.data(); }
 
-    // Appends an entry for `slot` and returns its node.
-    int32_t Append(int32_t slot);
-    void Remove(int32_t node);
+    // Appends an entry for `slot`, dropping the slot's earlier entry if it has one. Outside a pass
+    // (`isCompactable`), a full list is compacted first.
+    void Append(int32_t slot, bool isCompactable);
+    void Drop(size_t position);
+    // Removes the dropped entries, keeping the order of the others.
+    void Compact();
     void Clear();
 
 private:
-    struct Node {
-        int32_t slot = 0;
-        int32_t prev = kNone;
-        int32_t next = kNone;
-    };
-    std::vector<Node> nodes_;
-    int32_t head_ = kNone;
-    int32_t tail_ = kNone;
-    int32_t free_ = kNone;  // chained through `next`
-    size_t size_ = 0;
+    std::vector<int32_t> entries_;
+    std::vector<int32_t> latest_;  // per slot: the position of its latest entry, or kNone
+    size_t dropped_ = 0;           // dropped entries not yet compacted away
 };
 
 }  // namespace ardeno

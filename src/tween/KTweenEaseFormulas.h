@@ -48,34 +48,38 @@ inline float BounceOut(float r) {
 }
 
 // Applies a per-component formula f(start, second) to the components the flags make meaningful
-// (the others are 0); `second` is the end value, or the difference for the quadratic family and
-// the shapes. All three are computed (the formulas are pure) and the unused ones dropped, which
-// lets the compiler evaluate the components side by side without a branch per component.
+// (the others are 0); `second` is the end value, or the difference for the shapes. All three are computed
+// (the formulas are pure) and the unused ones dropped, which lets the compiler evaluate the components side
+// by side without a branch per component.
 template <typename F>
-inline Vector3 Components(Vector3 s, Vector3 second, bool useY, bool useZ, F f) {
+[[gnu::always_inline]] inline Vector3 Components(const Vector3& s, const Vector3& second, bool useY,
+                                                 bool useZ, F f) {
     const float x = f(s.x, second.x);
     const float y = f(s.y, second.y);
     const float z = f(s.z, second.z);
     return {x, useY ? y : 0.0f, useZ ? z : 0.0f};
 }
 
-// The formulas read each component's start and end (or difference); `d` is end - start, `h` half
-// of it, `t` the doubled ratio of the in-out forms and `u` the ratio shifted to the end.
+// The formulas read each component's start and end; `d` is end - start (computed where it is
+// used, which gives exactly the tween's valueDiff), `t` the doubled ratio of the in-out forms and
+// `u` the ratio shifted to the end.
 // SHAKE and PUNCH are not formulas (the tween evaluates their curves); here they ease linearly.
-[[gnu::always_inline]] inline Vector3 EaseFormula(KTweenEaseType type, float r, Vector3 s, Vector3 e,
-                                                  Vector3 diff, bool y, bool z) {
+// The start and end are read where they are used (after the sines and powers are computed).
+[[gnu::always_inline]] inline Vector3 EaseFormula(KTweenEaseType type, float r, const Vector3& s,
+                                                  const Vector3& e, bool y, bool z) {
     const float t = r * 2.0f;
     switch (type) {
         case KTweenEaseType::EASE_OUT_QUAD:
-            return Components(s, diff, y, z, [r](float a, float df) { return a - df * r * (r - 2.0f); });
+            return Components(s, e, y, z, [r](float a, float b) { return a - (b - a) * r * (r - 2.0f); });
         case KTweenEaseType::EASE_IN_QUAD:
-            return Components(s, diff, y, z, [r](float a, float df) { return df * r * r + a; });
+            return Components(s, e, y, z, [r](float a, float b) { return (b - a) * r * r + a; });
         case KTweenEaseType::EASE_IN_OUT_QUAD: {
             if (t < 1.0f)
-                return Components(s, diff, y, z, [t](float a, float df) { return df / 2.0f * t * t + a; });
+                return Components(s, e, y, z, [t](float a, float b) { return (b - a) / 2.0f * t * t + a; });
             const float u = t - 1.0f;
-            return Components(s, diff, y, z,
-                              [u](float a, float df) { return -(df / 2.0f) * (u * (u - 2.0f) - 1.0f) + a; });
+            return Components(s, e, y, z, [u](float a, float b) {
+                return -((b - a) / 2.0f) * (u * (u - 2.0f) - 1.0f) + a;
+            });
         }
         case KTweenEaseType::EASE_IN_CUBIC:
             return Components(s, e, y, z, [r](float a, float b) { return (b - a) * r * r * r + a; });
@@ -259,7 +263,7 @@ inline Vector3 Components(Vector3 s, Vector3 second, bool useY, bool useZ, F f) 
             });
         }
         default:
-            return s + diff * r;
+            return s + (e - s) * r;
     }
 }
 
@@ -272,7 +276,7 @@ namespace ardeno {
 [[gnu::always_inline]] inline Vector3 KTween::EaseInline() {
     if (easeType == KTweenEaseType::SHAKE) return EaseOnCurve(shakeAnimationCurve);
     if (easeType == KTweenEaseType::PUNCH) return EaseOnCurve(punchAnimationCurve);
-    return ktween_ease::EaseFormula(easeType, ratioKTween, valueKTweenFrom, valueKTweenTo, valueDiff,
+    return ktween_ease::EaseFormula(easeType, ratioKTween, valueKTweenFrom, valueKTweenTo,
                                     isUseVector2 || isUseVector3, isUseVector3);
 }
 

@@ -5,6 +5,8 @@
 // through an entry that is stale or no longer listed.
 #include "tween/KTweenManager.h"
 
+#include "tween/KTweenStep.h"
+
 #include <string>
 
 #include "platform/log.h"
@@ -21,7 +23,6 @@ int32_t KTweenManager::maxKTweens = KTweenManager::kDefaultMaxKTweens;
 std::unique_ptr<KTween[]> KTweenManager::kTweens;
 KTweenActiveList KTweenManager::kTweenActived;
 int32_t KTweenManager::idxLastActivedKTween = 0;
-std::vector<int32_t> KTweenManager::kTweenEntries;
 bool KTweenManager::isPassRunning = false;
 bool KTweenManager::isListClearedDuringPass = false;
 
@@ -37,10 +38,8 @@ void KTweenManager::Initialize(int32_t newMaxKTweens) {
 
 void KTweenManager::Initialize() {
     isInitializedKTweens = true;
-    kTweenActived = KTweenActiveList();
-    kTweenActived.Reserve(static_cast<size_t>(maxKTweens));
+    kTweenActived.Reset(static_cast<size_t>(maxKTweens));
     kTweens = std::make_unique<KTween[]>(static_cast<size_t>(maxKTweens));
-    kTweenEntries.assign(static_cast<size_t>(maxKTweens), KTweenActiveList::kNone);
     EnsureDriver();
 }
 
@@ -69,7 +68,7 @@ KTween* KTweenManager::GetKTween() {
         Log::Error("All KTween are active!");
         return nullptr;
     }
-    kTweenEntries[taken] = kTweenActived.Append(taken);
+    kTweenActived.Append(taken, !isPassRunning);
     idxLastActivedKTween = taken;
     return &kTweens[taken];
 }
@@ -81,32 +80,40 @@ void KTweenManager::OnUpdate() {
 
 void KTweenManager::RunPass() {
     if (!isInitializedKTweens || kTweenActived.Empty() || isPassRunning) return;
-    const float deltaTime = Time::DeltaTime();
-    const float unscaledDeltaTime = Time::UnscaledDeltaTime();
+    const KTween::Steps steps = KTween::Steps::Of(Time::DeltaTime(), Time::UnscaledDeltaTime());
     isPassRunning = true;
     isListClearedDuringPass = false;
-    // The pool and the entry table keep their storage while the pool exists, which it does for the
-    // whole pass (a shutdown asked for by a callback only disposes); the list's nodes may be
-    // reallocated by a hand-out from a callback, so they are always read through the list.
+    // The pool keeps its storage while it exists, which it does for the whole pass (a shutdown
+    // asked for by a callback only disposes). An entry's successor is the next position at the
+    // time the entry is visited: entries appended while the last one is being updated wait for the
+    // next pass. Entries are only dropped during the pass, and compacted after it.
     KTween* const pool = kTweens.get();
-    const int32_t* const entries = kTweenEntries.data();
-    const auto isListed = [pool, entries](int32_t node, int32_t slot) {
-        return entries[slot] == node && pool[slot].isKTweenActive();
-    };
-    for (int32_t node = kTweenActived.First(); node != KTweenActiveList::kNone;) {
-        const int32_t next = kTweenActived.Next(node);
-        const int32_t slot = kTweenActived.Slot(node);
-        if (!isListed(node, slot)) {
-            kTweenActived.Remove(node);
-            node = next;
-            continue;
-        }
+    const int32_t* entries = kTweenActived.Entries();
+    size_t size = kTweenActived.Size();
+    for (size_t position = 0; position < size; ++position) {
+        const int32_t slot = entries[position];
+        if (slot == KTweenActiveList::kNone) continue;
         KTween& tween = pool[slot];
-        if (!tween.isKTweenFinished() || tween.isAutoDispose()) tween.Update(deltaTime, unscaledDeltaTime);
+        const KTween::StepResult result = tween.StepCommon(steps);
+        if (result == KTween::StepResult::kStepped) [[likely]]
+            continue;
+        // Here callbacks may run, which may hand out tweens (moving the entries) or dispose them.
+        const bool isLast = position + 1 == size;
+        if (result == KTween::StepResult::kNotCommon) {
+            if (!tween.isKTweenActive()) {
+                kTweenActived.Drop(position);
+                continue;
+            }
+            if (tween.isKTweenFinished() && !tween.isAutoDispose()) continue;
+            tween.Step(steps);
+        }
         if (isListClearedDuringPass) break;
-        if (!isListed(node, slot)) kTweenActived.Remove(node);
-        node = next;
+        if (!tween.isKTweenActive()) kTweenActived.Drop(position);
+        if (isLast) break;
+        entries = kTweenActived.Entries();
+        size = kTweenActived.Size();
     }
+    kTweenActived.Compact();
     isPassRunning = false;
 }
 
@@ -120,12 +127,10 @@ void KTweenManager::ResumeAll() {
 
 void KTweenManager::DisposeAll() {
     if (!isInitializedKTweens) return;
-    for (int32_t node = kTweenActived.First(); node != KTweenActiveList::kNone;) {
-        const int32_t next = kTweenActived.Next(node);
-        kTweens[kTweenActived.Slot(node)].Dispose();
-        kTweenActived.Remove(node);
-        node = next;
-    }
+    for (size_t position = 0; position < kTweenActived.Size(); ++position)
+        if (const int32_t slot = kTweenActived.SlotAt(position); slot != KTweenActiveList::kNone)
+            kTweens[slot].Dispose();
+    kTweenActived.Clear();
     if (isPassRunning) isListClearedDuringPass = true;
     ResumeAll();
 }
@@ -147,7 +152,6 @@ void KTweenManager::Shutdown() {
     kTweens.reset();
     kTweenActived = KTweenActiveList();
     idxLastActivedKTween = 0;
-    kTweenEntries.clear();
 }
 
 // ---- Activation ---------------------------------------------------------------------------------

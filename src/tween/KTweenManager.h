@@ -196,10 +196,7 @@ private:
     static std::unique_ptr<KTween[]> kTweens;
     static KTweenActiveList kTweenActived;
     static int32_t idxLastActivedKTween;
-    // The active-list node of each slot's latest hand-out: an entry left over from an earlier use
-    // of a slot that was handed out again is stale and is dropped, never updated a second time.
-    static std::vector<int32_t> kTweenEntries;
-    // Set by DisposeAll while a pass runs, so that the pass stops instead of following an entry
+    // Set by DisposeAll while a pass runs, so that the pass stops instead of going on to an entry
     // that is no longer listed.
     static bool isPassRunning;
     static bool isListClearedDuringPass;

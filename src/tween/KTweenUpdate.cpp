@@ -1,7 +1,8 @@
-// KTween's per-frame update: monitoring, pause, delay, advancing the tick, ends of passes, the
-// current value, the write to the target, the update callback, and turning, repeating or finishing.
-// Called only by KTweenManager's per-frame pass. It allocates nothing, writes only to live targets,
-// and never touches a tween that a callback has disposed or handed to another caller.
+// KTween's per-frame update in full: monitoring, pause, delay, advancing the tick, ends of passes,
+// the current value, the write to the target, the update callback, and turning, repeating or
+// finishing. KTweenManager's pass runs it for every update that is not the common case
+// (KTweenStep.h). It allocates nothing, writes only to live targets, and never touches a tween
+// that a callback has disposed or handed to another caller.
 #include "tween/KTweenEaseFormulas.h"
 
 #include <cmath>
@@ -99,10 +100,23 @@ inline SceneObject* KTween::TransformCarrier(SceneObject* monitored) const {
     }
 }
 
-// The common case (running, no delay, a value written to a live target) stays in this function,
-// with the eased value in registers up to the write; delays, ends of passes, orientation and
-// callbacks are out of line.
+KTween::Steps KTween::Steps::Of(float deltaTime, float unscaledDeltaTime) {
+    const auto usable = [](float dt) { return std::isfinite(dt) && dt > 0.0f ? dt : 0.0f; };
+    return {{usable(deltaTime), usable(unscaledDeltaTime)}};
+}
+
 void KTween::Update(float deltaTime, float unscaledDeltaTime) {
+    Step(Steps::Of(deltaTime, unscaledDeltaTime));
+}
+
+void KTween::Step(const Steps& steps) {
+    StepGeneral(steps);
+    RefreshCommonCase();
+}
+
+// Every case of an update, with the eased value in registers up to the write; delays, ends of
+// passes, orientation and callbacks are out of line.
+void KTween::StepGeneral(const Steps& steps) {
     if (!_isKTweenActive) return;
     // The monitored object is resolved once; a transform target on the same object reuses it.
     SceneObject* monitored = nullptr;
@@ -114,8 +128,7 @@ void KTween::Update(float deltaTime, float unscaledDeltaTime) {
         }
     }
     if (_isPause) return;
-    float dt = isIgnoreTimeScale ? unscaledDeltaTime : deltaTime;
-    if (!(std::isfinite(dt) && dt > 0.0f)) dt = 0.0f;
+    const float dt = steps.step[isIgnoreTimeScale];
     usedDeltaTime = dt;
     if (tickDelay > 0.0f || timeLength == 0.0f) [[unlikely]] {
         AdvanceDelayOrZeroLength(dt);
@@ -126,7 +139,17 @@ void KTween::Update(float deltaTime, float unscaledDeltaTime) {
         EndOfForwardPass();
     if (direction < 0 && tick <= 0.0f) [[unlikely]]
         EndOfBackwardPass();
+    CompleteUpdate(monitored);
+}
 
+KTween::StepResult KTween::EndPassInCommonCase() {
+    CompleteUpdate(nullptr);
+    RefreshCommonCase();
+    return StepResult::kEndedPass;
+}
+
+// From the ratio on: the value, the write, the update callback and the end of a pass.
+void KTween::CompleteUpdate(SceneObject* monitored) {
     ratioKTween = tick / timeLength;
     Vector3 c = EaseInline();
     if (isUseArrayValues) {
