@@ -160,7 +160,8 @@ public:
     // The point of a multi-point tween's path for a progress ratio.
     Vector3 GetPoint(float ratioKTween);
 
-    // One frame: the manager calls it once per frame with the frame's scaled and unscaled steps.
+    // One frame with the frame's scaled and unscaled steps: what the manager's per-frame pass does
+    // for each of its tweens.
     void Update(float deltaTime, float unscaledDeltaTime);
 
 private:
