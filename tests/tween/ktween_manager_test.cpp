@@ -80,6 +80,30 @@ TEST_F(TweenTest, ThePassUpdatesInHandOutOrderAndDropsDisposedTweens) {
     EXPECT_EQ(I::Listed(), 0u);
 }
 
+// Through the pass, a live target is what keeps a tween going only when the target is on the
+// monitored object: the tween is disposed exactly when its monitored object is gone.
+TEST_F(TweenTest, ThePassDisposesATweenWhenItsMonitoredObjectIsGoneAndOnlyThen) {
+    enum class Gone { kTargetComponent, kTargetObject, kOtherMonitoredObject };
+    for (Gone gone : {Gone::kTargetComponent, Gone::kTargetObject, Gone::kOtherMonitoredObject}) {
+        SceneObject* owner = world.CreateObject("owner");
+        Graphic* graphic = owner->AddBehaviour<Graphic>();
+        SceneObject* other = world.CreateObject("other");
+        KTween* t = KTweenManager::UIAlphaCrossFade(graphic, 0, 1, 10);
+        if (gone == Gone::kOtherMonitoredObject) t->SetAutoDispose(other);
+        Frame(1);
+        EXPECT_FLOAT_EQ(graphic->color.a, 0.1f);
+        if (gone == Gone::kTargetComponent)
+            world.Destroy(graphic);
+        else
+            world.Destroy(gone == Gone::kTargetObject ? owner : other);
+        Frame(1);  // the destroyed objects are freed at the end of this frame
+        Frame(1);  // a write to a freed target here would show in the sanitizer run
+        EXPECT_EQ(t->isKTweenActive(), gone == Gone::kTargetComponent) << static_cast<int>(gone);
+        if (gone == Gone::kOtherMonitoredObject) EXPECT_FLOAT_EQ(graphic->color.a, 0.1f);
+        t->Dispose();
+    }
+}
+
 TEST_F(TweenTest, AFinishedTweenWithoutAutoDisposeKeepsItsSlotAndIsNotUpdated) {
     int updates = 0;
     KTween* t = KTweenManager::ValueFromTo(0.0f, 1.0f, 0.5f);
