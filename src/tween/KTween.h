@@ -178,7 +178,8 @@ private:
     // apply (nothing was done), kEndedPass when a pass ended (callbacks may have run).
     enum class StepResult { kNotCommon, kStepped, kEndedPass };
     StepResult StepCommon(const Steps& steps);
-    // Every update that is not the common case.
+    // Every update that is not the common case: StepGeneral, then RefreshCommonCase (the update
+    // may have changed what the common case depends on).
     void Step(const Steps& steps);
     void StepGeneral(const Steps& steps);
     // The rest of an update once the tick has moved and a pass end was handled; `monitored` is
