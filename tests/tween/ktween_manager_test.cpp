@@ -99,7 +99,9 @@ TEST_F(TweenTest, ThePassDisposesATweenWhenItsMonitoredObjectIsGoneAndOnlyThen) 
         Frame(1);  // the destroyed objects are freed at the end of this frame
         Frame(1);  // a write to a freed target here would show in the sanitizer run
         EXPECT_EQ(t->isKTweenActive(), gone == Gone::kTargetComponent) << static_cast<int>(gone);
-        if (gone == Gone::kOtherMonitoredObject) EXPECT_FLOAT_EQ(graphic->color.a, 0.1f);
+        if (gone == Gone::kOtherMonitoredObject) {
+            EXPECT_FLOAT_EQ(graphic->color.a, 0.1f);
+        }
         t->Dispose();
     }
 }
