@@ -6,7 +6,6 @@
 
 #include "platform/automation_driver.h"
 #include "platform/frame_pass.h"
-#include "platform/frame_source.h"
 #include "platform/log.h"
 #include "platform/ui_graphic.h"
 
@@ -192,7 +191,7 @@ std::optional<std::string> RunAr(const std::vector<std::string>& w, AutomationDr
         ArTracking::Report(w[2], what == "found");
     } else if (what == "frame") {
         std::string error;
-        const OwnedImage picture = LoadImageFile(w[2], &error);
+        const OwnedImage picture = LoadCameraPicture(w[2], &error);
         if (picture.Empty()) return "ar frame: " + error;
         if (auto failure = ArTracking::FeedImage(picture.View())) return "ar frame " + w[2] + ": " + *failure;
     } else {

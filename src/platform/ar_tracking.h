@@ -1,8 +1,8 @@
 // AR tracking: the image targets' shared view of which printed pages are tracked and where, the
 // tracker interface behind it, and the scripted tracker (found and lost by automation command).
 // Trackers report into the target table on the main thread; image-target handlers
-// (image_target.h) read it each frame. The camera tracker (OpenCV) lives in the backends and is
-// made by CreateCameraTracker. Knows nothing of what the pages show.
+// (image_target.h) read it each frame. The camera tracker (OpenCV) lives in a module of the
+// backends, loaded by CreateCameraTracker on first use. Knows nothing of what the pages show.
 #pragma once
 
 #include <filesystem>
@@ -99,7 +99,7 @@ public:
     static bool TrackerRunning();
 };
 
-// The camera tracker (backends/camera_tracker.cpp): recognises the pages of a folder in the
+// The camera tracker (backends/camera_module/, loaded on first use): recognises the pages of a folder in the
 // pictures of a camera, a video file or a folder of images, or only in pictures fed to it.
 struct CameraTrackerConfig {
     enum class Source { None, Device, Path };
@@ -109,8 +109,11 @@ struct CameraTrackerConfig {
     std::filesystem::path pages;     // the folder of page images (*.png), one target per file name
     std::filesystem::path cacheDir;  // trained pages; empty: the recogniser's default
 };
-// Nothing (with a one-line *error) when the source cannot be opened.
+// Nothing (with a one-line *error) when the source cannot be opened or the module is missing.
 std::unique_ptr<ArTracker> CreateCameraTracker(const CameraTrackerConfig& config, std::string* error);
+// A still image file as BGR, read by the camera tracker module; empty with *error set when it
+// cannot be read or the module is missing.
+OwnedImage LoadCameraPicture(const std::filesystem::path& file, std::string* error);
 
 // A label that tells, in one line, how to give the tracker a picture source; empty text when it
 // has one.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ar_tracking.h"
+#include "platform/backends/camera_module/camera_module.h"
 #include "platform/camera_feed.h"
 #include "platform/frame_source.h"
 #include "platform/mesh_renderer.h"
@@ -150,7 +151,7 @@ TEST_F(ImageTargetTest, StandsOnThePageTheCameraTrackerSees) {
         const PageView view = RenderPageView(tamo, spec);
         Screen::SetSize(spec.width, spec.height);
         // A new sequence for each view: nothing smoothed from the one before.
-        ArTracking::Install(CreateCameraTracker(config, &error));
+        ArTracking::Install(OpenCameraTracker(config, &error));
         ASSERT_TRUE(error.empty()) << error;
         ASSERT_FALSE(ArTracking::FeedImage(view.image.View()));
         Frame(world);

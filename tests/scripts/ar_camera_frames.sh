@@ -2,7 +2,8 @@
 # The camera tracker on camera pictures fed by the script (generated views of catalogue pages):
 # the Tamo page is found and unlocks the car, which stands on the page and answers a touch; a
 # picture without a page loses it; then the Kesta page is found. Then the same tracker on the demo
-# video given with --camera (played at its frame rate in the run's fixed steps).
+# video given with --camera (played at its frame rate in the run's fixed steps). Without the camera
+# tracker module beside the executable, both say so in one line.
 set -u
 exe=$1
 content=$2
@@ -49,4 +50,16 @@ expect pref 4 1
 SCRIPT
 "$exe" --headless --content "$content" --prefs :memory: --camera "$content/video/demo.avi" --script "$tmp/video.ardeno" ||
     fail "demo video"
-echo "pages found, placed and lost from camera pictures and from the demo video"
+# A copy of the executable alone: no module next to it (nor in ../lib/ardeno-catalogue).
+mkdir "$tmp/bin"
+cp "$exe" "$tmp/bin/"
+alone=$tmp/bin/$(basename "$exe")
+"$alone" --headless --content "$content" --prefs :memory: --script "$tmp/frames.ardeno" 2>"$tmp/err" &&
+    fail "fed picture without the module"
+grep -q "^command failed at line 6: ar frame: the camera tracker module ardeno-camera-tracker.so is missing" "$tmp/err" ||
+    fail "fed picture without the module: $(cat "$tmp/err")"
+"$alone" --headless --content "$content" --prefs :memory: --camera "$content/video/demo.avi" \
+    --script "$tmp/video.ardeno" 2>"$tmp/err" && fail "--camera without the module"
+grep -q "^ardeno-catalogue: --camera .*: the camera tracker module ardeno-camera-tracker.so is missing" "$tmp/err" ||
+    fail "--camera without the module: $(cat "$tmp/err")"
+echo "pages found, placed and lost from camera pictures and from the demo video; one line without the module"

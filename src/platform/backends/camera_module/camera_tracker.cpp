@@ -1,7 +1,8 @@
 // The camera tracker: pictures from a camera (grabbed on a thread of its own so that the frame
 // loop never waits for the camera), a video file or a folder of images (played at their frame
 // rate, looping), or fed one by one; recognised by the page recogniser on the main thread; each
-// picture published as the camera feed and each page reported found, placed or lost.
+// picture published as the camera feed and each page reported found, placed or lost. Part of the
+// camera tracker module (camera_module.h).
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "platform/ar_tracking.h"
+#include "platform/backends/camera_module/camera_module.h"
 #include "platform/camera_feed.h"
 #include "platform/frame_source.h"
 #include "platform/log.h"
@@ -231,7 +233,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ArTracker> CreateCameraTracker(const CameraTrackerConfig& config, std::string* error) {
+std::unique_ptr<ArTracker> OpenCameraTracker(const CameraTrackerConfig& config, std::string* error) {
     auto tracker = std::make_unique<CameraTracker>(config);
     if (!tracker->Open(error)) return nullptr;
     return tracker;
