@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang clang-format pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libstb-dev libsdl2-dev libopencv-dev libtinygltf-dev libcairo2-dev
+  libsqlite3-dev libstb-dev libdeflate-dev libsdl2-dev libopencv-dev libtinygltf-dev libcairo2-dev
   libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
 )
