@@ -1,25 +1,70 @@
 // Sprite texture uploads and their release.
 #include "platform/backends/gl/texture_cache.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/backends/gl/mipmaps.h"
+
 namespace ardeno::gl {
 
-GLuint UploadRgba(int width, int height, const uint8_t* pixels, bool mipmaps) {
+namespace {
+
+int LevelCount(int width, int height) {
+    int levels = 1;
+    for (; width > 1 || height > 1; ++levels) {
+        width = NextLevelSide(width);
+        height = NextLevelSide(height);
+    }
+    return levels;
+}
+
+// The whole chain allocated at once, then each level made from the one above.
+void UploadCpuChain(int width, int height, const uint8_t* pixels) {
+    glTexStorage2D(GL_TEXTURE_2D, LevelCount(width, height), GL_RGBA8, width, height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    std::vector<uint8_t> above, level;
+    const uint8_t* source = pixels;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        const int w = NextLevelSide(width), h = NextLevelSide(height);
+        level.resize(static_cast<size_t>(w) * h * 4);
+        DownsampleRgba(source, width, height, level.data(), w, h);
+        glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        source = above.data();
+        width = w;
+        height = h;
+    }
+}
+
+}  // namespace
+
+Mipmaps MipmapsForDriver() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer && std::strstr(renderer, "llvmpipe") ? Mipmaps::Cpu : Mipmaps::Driver;
+}
+
+GLuint UploadRgba(int width, int height, const uint8_t* pixels, Mipmaps mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmaps == Mipmaps::Cpu)
+        UploadCpuChain(width, height, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps == Mipmaps::None ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps == Mipmaps::Driver) glGenerateMipmap(GL_TEXTURE_2D);
     return id;
 }
 
-TextureCache::TextureCache() {
+TextureCache::TextureCache() : mipmaps_(MipmapsForDriver()) {
     const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = UploadRgba(1, 1, white, false);
+    white_ = UploadRgba(1, 1, white, Mipmaps::None);
 }
 
 TextureCache::~TextureCache() {
@@ -37,7 +82,7 @@ GLuint TextureCache::Get(const std::shared_ptr<Sprite>& sprite) {
     }
     const ImageData& image = sprite->Image();
     if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) return white_;
-    const GLuint id = UploadRgba(image.width, image.height, image.rgba.data(), true);
+    const GLuint id = UploadRgba(image.width, image.height, image.rgba.data(), mipmaps_);
     entries_[sprite.get()] = {sprite, id};
     return id;
 }

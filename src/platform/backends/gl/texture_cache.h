@@ -11,7 +11,12 @@
 
 namespace ardeno::gl {
 
-GLuint UploadRgba(int width, int height, const uint8_t* pixels, bool mipmaps);
+// How a texture gets its mip levels: none, from the driver, or made on the CPU (under a software
+// rasteriser, where the driver's are slow to start; see mipmaps.h).
+enum class Mipmaps { None, Driver, Cpu };
+// The mode for the current context's driver.
+Mipmaps MipmapsForDriver();
+GLuint UploadRgba(int width, int height, const uint8_t* pixels, Mipmaps mipmaps);
 
 class TextureCache {
 public:
@@ -31,6 +36,7 @@ private:
     };
     std::unordered_map<const Sprite*, Entry> entries_;
     GLuint white_ = 0;
+    Mipmaps mipmaps_ = Mipmaps::Driver;
 };
 
 }  // namespace ardeno::gl
