@@ -5,23 +5,30 @@
 
 #include "platform/backends/gl/font_atlas.h"
 #include "platform/backends/gl/gl_api.h"
+#include "platform/backends/gl/msaa_resolve.h"
 #include "platform/backends/gl/scene_renderer.h"
 #include "platform/backends/gl/texture_cache.h"
 #include "platform/backends/gl/ui_renderer.h"
+#include "platform/camera.h"
 #include "platform/resources.h"
 
 namespace ardeno::gl {
 
 namespace {
 
-constexpr int kSamples = 4;
+// A 3D pass needs the depth buffer; a frame of canvases alone does not.
+bool AnyCameraDraws() {
+    for (const Camera* camera : Camera::AllCameras())
+        if (camera->IsActiveAndEnabled()) return true;
+    return false;
+}
 
 class GlRenderer final : public Renderer {
 public:
     bool Init(std::string* error) {
         if (!font_.Load(Resources::ContentRoot() / "fonts", error)) return false;
         textures_ = std::make_unique<TextureCache>();
-        if (!scene_.Init() || !ui_.Init(font_, *textures_)) {
+        if (!scene_.Init() || !ui_.Init(font_, *textures_) || !resolve_.Init()) {
             *error = "the renderer's shaders do not build (see the log)";
             return false;
         }
@@ -50,14 +57,13 @@ public:
     bool RenderToImage(World& world, int width, int height, ImageData* out) override {
         if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
         EnsureTargets(width, height);
+        if (!depth_ && AnyCameraDraws()) AttachDepth();
         GLint previous = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         DrawFrame(world, width, height);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        resolve_.Draw(msaaColor_, width, height);
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -77,34 +83,48 @@ public:
     FrameStats LastStats() const override { return stats_; }
 
 private:
+    // The multisampled colour target and the resolved one; the depth buffer comes with the first
+    // frame that draws a camera's view.
     void EnsureTargets(int width, int height) {
         if (width == targetWidth_ && height == targetHeight_) return;
         ReleaseTargets();
         targetWidth_ = width;
         targetHeight_ = height;
-        glGenRenderbuffers(3, renderbuffers_);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[0]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[2]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenTextures(1, &msaaColor_);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, MsaaResolve::kSamples, GL_RGBA8, width, height,
+                                GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         glGenFramebuffers(1, &msaaFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers_[1]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, msaaColor_,
+                               0);
+        glGenRenderbuffers(1, &resolved_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolved_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[2]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void AttachDepth() {
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, MsaaResolve::kSamples, GL_DEPTH_COMPONENT24,
+                                         targetWidth_, targetHeight_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     void ReleaseTargets() {
         if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
         if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-        if (renderbuffers_[0]) glDeleteRenderbuffers(3, renderbuffers_);
-        msaaFbo_ = resolveFbo_ = 0;
-        renderbuffers_[0] = renderbuffers_[1] = renderbuffers_[2] = 0;
+        if (msaaColor_) glDeleteTextures(1, &msaaColor_);
+        if (resolved_) glDeleteRenderbuffers(1, &resolved_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+        msaaFbo_ = resolveFbo_ = msaaColor_ = resolved_ = depth_ = 0;
         targetWidth_ = targetHeight_ = 0;
     }
 
@@ -112,9 +132,10 @@ private:
     std::unique_ptr<TextureCache> textures_;
     SceneRenderer scene_;
     UiRenderer ui_;
+    MsaaResolve resolve_;
     FrameStats stats_;
     int framesSincePurge_ = 0;
-    GLuint msaaFbo_ = 0, resolveFbo_ = 0, renderbuffers_[3] = {0, 0, 0};
+    GLuint msaaFbo_ = 0, resolveFbo_ = 0, msaaColor_ = 0, resolved_ = 0, depth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
 };
 
