@@ -54,16 +54,25 @@ public:
         }
     }
 
-    bool RenderToImage(World& world, int width, int height, ImageData* out) override {
-        if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+    void DrawResolved(World& world, int width, int height) override {
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
         EnsureTargets(width, height);
         if (!depth_ && AnyCameraDraws()) AttachDepth();
-        GLint previous = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         DrawFrame(world, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         resolve_.Draw(msaaColor_, width, height);
+    }
+
+    bool RenderToImage(World& world, int width, int height, ImageData* out) override {
+        if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+        GLint previous = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+        EnsureTargets(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        DrawResolved(world, width, height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -20,8 +20,11 @@ public:
     static std::unique_ptr<Renderer> Create(std::string* error);
     virtual ~Renderer() = default;
 
-    // Draws into the framebuffer bound now (the window's), of the given size in pixels.
+    // Draws into the framebuffer bound now, of the given size in pixels.
     virtual void DrawFrame(World& world, int width, int height) = 0;
+    // Draws into the renderer's multisampled target and resolves it into the framebuffer bound now
+    // (a window's, which then needs neither samples nor depth of its own).
+    virtual void DrawResolved(World& world, int width, int height) = 0;
     // Draws into an offscreen target of the given size and reads it back, top row first.
     virtual bool RenderToImage(World& world, int width, int height, ImageData* out) = 0;
     virtual FrameStats LastStats() const = 0;

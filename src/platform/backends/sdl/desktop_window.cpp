@@ -28,19 +28,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    // The renderer draws into its own multisampled target and resolves it into the window, which
+    // needs neither samples nor depth of its own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     w->window_ = SDL_CreateWindow("Ardeno Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                   height, flags);
-    if (!w->window_) {
-        // Some displays offer no multisampled visual: try again without.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        w->window_ = SDL_CreateWindow("Ardeno Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      width, height, flags);
-    }
     if (!w->window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -113,7 +108,7 @@ void DesktopWindow::WaitEvents(int milliseconds) {
 
 void DesktopWindow::Present(World& world) {
     SDL_GL_MakeCurrent(window_, context_);
-    renderer_->DrawFrame(world, drawableWidth_, drawableHeight_);
+    renderer_->DrawResolved(world, drawableWidth_, drawableHeight_);
     SDL_GL_SwapWindow(window_);
 }
 
