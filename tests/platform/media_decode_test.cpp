@@ -2,7 +2,13 @@
 // trip, and truncated, hostile or oversized files refused. Fixtures are built in memory here.
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,6 +211,48 @@ TEST(PngCodecTest, RoundTripKeepsEveryPixel) {
     EXPECT_EQ(decoded->width, 5);
     EXPECT_EQ(decoded->height, 3);
     EXPECT_EQ(decoded->rgba, image.rgba);
+}
+
+// Every layout, written with stb's per-row filter choice (all five filters occur), and the content's
+// own sprites decode to the same pixels as stb's reader gives.
+TEST(PngCodecTest, DecodesEveryLayoutAsStbDoes) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (int channels = 1; channels <= 4; ++channels) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(37) * 23 * channels);
+        // Smooth shading with a ripple: rows where each of the filters comes out best.
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const size_t x = i / channels % 37, y = i / channels / 37;
+            pixels[i] =
+                static_cast<uint8_t>(x * y / 3 + (i % channels) * 40 + ((x * 7 + y * 3) % 5) * (y % 3));
+        }
+        Bytes png;
+        const auto append = [](void* context, void* data, int size) {
+            auto* out = static_cast<Bytes*>(context);
+            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        };
+        ASSERT_TRUE(stbi_write_png_to_func(append, &png, 37, 23, channels, pixels.data(), 37 * channels));
+        files.emplace_back(std::to_string(channels) + " channels", png);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(ARDENO_SOURCE_DIR) / "content/Sprites"))
+        if (entry.path().extension() == ".png") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files.emplace_back(entry.path().string(), Bytes(std::istreambuf_iterator<char>(in), {}));
+        }
+    ASSERT_GT(files.size(), 8u);
+    for (const auto& [name, png] : files) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* expected =
+            stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
+        ASSERT_TRUE(expected) << name;
+        const Bytes want(expected, expected + static_cast<size_t>(width) * height * 4);
+        stbi_image_free(expected);
+        std::string error;
+        const auto decoded = DecodePng(png, &error);
+        ASSERT_TRUE(decoded) << name << ": " << error;
+        EXPECT_EQ(decoded->width, width) << name;
+        EXPECT_EQ(decoded->rgba, want) << name;
+    }
 }
 
 TEST(PngCodecTest, RefusesGarbageTruncationAndOversize) {

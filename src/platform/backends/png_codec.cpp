@@ -1,9 +1,12 @@
-// PNG decoding and encoding for the resource store, the renderer and tools. Decoding is the
-// system's stb image library (built as a separate library, linked as stb): only PNG is accepted,
+// PNG decoding and encoding for the resource store, the renderer and tools. Only PNG is accepted:
 // other formats stb knows are refused by signature, and the size is checked from the header before
-// decoding. Encoding writes RGBA rows unfiltered, compressed by libdeflate at a fast level: a
-// screenshot takes a fifth of the time stb's writer takes, and the file comes out smaller (flat UI
-// colours compress better unfiltered).
+// decoding. The plain layouts (8-bit grey, grey and alpha, RGB, RGBA; not interlaced, no
+// transparency chunk) are inflated by libdeflate and unfiltered here, at about twice stb's speed;
+// every other layout, and any file this path does not take, goes to the system's stb image
+// library (built as a separate library, linked as stb), which also gives the reasons. Encoding writes RGBA
+// rows unfiltered, compressed by libdeflate at a fast level: a screenshot takes a fifth of the time stb's
+// writer takes, and the file comes out smaller (flat UI colours compress better unfiltered).
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -44,6 +47,121 @@ void PutChunk(std::vector<uint8_t>* out, const char (&type)[5], const uint8_t* d
     PutBigEndian(out, libdeflate_crc32(0, out->data() + start, size + 4));
 }
 
+uint32_t BigEndian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+uint8_t Paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Undoes the rows' filters in place: each row is its filter byte followed by `stride` bytes.
+bool Unfilter(uint8_t* rows, int height, size_t stride, int bpp) {
+    const uint8_t* previous = nullptr;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* line = rows + static_cast<size_t>(y) * (stride + 1);
+        const uint8_t filter = line[0];
+        uint8_t* x = line + 1;
+        const size_t n = stride, b = static_cast<size_t>(bpp);
+        switch (filter) {
+            case 0:
+                break;
+            case 1:
+                for (size_t i = b; i < n; ++i) x[i] = static_cast<uint8_t>(x[i] + x[i - b]);
+                break;
+            case 2:
+                if (previous)
+                    for (size_t i = 0; i < n; ++i) x[i] = static_cast<uint8_t>(x[i] + previous[i]);
+                break;
+            case 3:
+                for (size_t i = 0; i < n; ++i) {
+                    const int left = i >= b ? x[i - b] : 0, up = previous ? previous[i] : 0;
+                    x[i] = static_cast<uint8_t>(x[i] + ((left + up) >> 1));
+                }
+                break;
+            case 4:
+                for (size_t i = 0; i < n; ++i) {
+                    const int left = i >= b ? x[i - b] : 0, up = previous ? previous[i] : 0;
+                    const int corner = previous && i >= b ? previous[i - b] : 0;
+                    x[i] = static_cast<uint8_t>(x[i] + Paeth(left, up, corner));
+                }
+                break;
+            default:
+                return false;
+        }
+        previous = x;
+    }
+    return true;
+}
+
+// The plain layouts' fast path; nothing when the file is of another layout or not sound (stb then
+// decodes it or says what is wrong).
+std::optional<ImageData> DecodePlain(std::span<const uint8_t> bytes) {
+    size_t at = sizeof kPngSignature;
+    int width = 0, height = 0, channels = 0;
+    std::vector<uint8_t> compressed;
+    bool ended = false;
+    while (!ended && at + 12 <= bytes.size()) {
+        const uint32_t size = BigEndian(&bytes[at]);
+        const uint8_t* type = &bytes[at + 4];
+        const uint8_t* data = &bytes[at + 8];
+        if (size > bytes.size() - at - 12) return std::nullopt;
+        const bool first = at == sizeof kPngSignature;
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (!first || size != 13) return std::nullopt;
+            width = static_cast<int>(BigEndian(data));
+            height = static_cast<int>(BigEndian(data + 4));
+            const uint8_t depth = data[8], colour = data[9];
+            channels = colour == 0 ? 1 : colour == 4 ? 2 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
+            if (depth != 8 || channels == 0 || data[10] != 0 || data[11] != 0 || data[12] != 0)
+                return std::nullopt;
+        } else if (first) {
+            return std::nullopt;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            compressed.insert(compressed.end(), data, data + size);
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            return std::nullopt;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        }
+        at += 12 + size;
+    }
+    if (!ended || width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide)
+        return std::nullopt;
+
+    const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    std::vector<uint8_t> rows((stride + 1) * static_cast<size_t>(height));
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    if (!decompressor) return std::nullopt;
+    const libdeflate_result result = libdeflate_zlib_decompress(
+        decompressor, compressed.data(), compressed.size(), rows.data(), rows.size(), nullptr);
+    libdeflate_free_decompressor(decompressor);
+    if (result != LIBDEFLATE_SUCCESS || !Unfilter(rows.data(), height, stride, channels)) return std::nullopt;
+
+    ImageData image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    uint8_t* out = image.rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = &rows[static_cast<size_t>(y) * (stride + 1) + 1];
+        if (channels == 4) {
+            std::memcpy(out, in, stride);
+            out += stride;
+            continue;
+        }
+        for (int x = 0; x < width; ++x, in += channels, out += 4) {
+            const bool grey = channels <= 2;
+            out[0] = in[0];
+            out[1] = grey ? in[0] : in[1];
+            out[2] = grey ? in[0] : in[2];
+            out[3] = channels == 2 ? in[1] : 255;
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 std::optional<ImageData> DecodePng(std::span<const uint8_t> bytes, std::string* error) {
@@ -63,6 +181,7 @@ std::optional<ImageData> DecodePng(std::span<const uint8_t> bytes, std::string* 
         return Refuse(
             error, "PNG larger than " + std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide));
     }
+    if (auto plain = DecodePlain(bytes)) return plain;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels) return Refuse(error, StbReason());
 
