@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/application.h"
-#include "platform/backends/gl/offscreen_context.h"
 #include "platform/backends/gl/renderer.h"
 #include "platform/backends/sdl/audio_mixer.h"
 #include "platform/backends/sdl/desktop_loop.h"
@@ -71,23 +70,19 @@ int RunInWindow(Runtime& runtime, sdl::DesktopWindow& window, TraceRecorder& tra
     return status;
 }
 
+bool TakesScreenshots(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands)
+        if (!command.words.empty() && command.words[0] == "screenshot") return true;
+    return false;
+}
+
 int RunHeadless(Runtime& runtime, TraceRecorder& trace, const Options& options,
-                const std::vector<ScriptCommand>& commands, const std::filesystem::path& tourFolder) {
-    // The offscreen context is made on the first screenshot, so runs without one need no GL.
-    std::unique_ptr<gl::OffscreenContext> context;
-    std::unique_ptr<gl::Renderer> renderer;
-    std::string setupError;
+                const std::vector<ScriptCommand>& commands, const std::filesystem::path& tourFolder,
+                OffscreenStart& offscreen) {
     SetScreenshotSource(
         [&](ImageData* out, std::string* error) {
-            if (!renderer && setupError.empty()) {
-                context = gl::OffscreenContext::Create(&setupError);
-                if (context) renderer = gl::Renderer::Create(&setupError);
-                if (!renderer) setupError = "no offscreen rendering: " + setupError;
-            }
-            if (!renderer) {
-                *error = setupError;
-                return false;
-            }
+            gl::Renderer* renderer = offscreen.Renderer(error);
+            if (!renderer) return false;
             if (renderer->RenderToImage(runtime.GetWorld(), Screen::Width(), Screen::Height(), out))
                 return true;
             *error = "the frame cannot be read back";
@@ -97,8 +92,6 @@ int RunHeadless(Runtime& runtime, TraceRecorder& trace, const Options& options,
     AutomationDriver driver(runtime, options.step, trace);
     const int status = driver.Run(commands);
     SetScreenshotSource(nullptr, {}, false);
-    renderer.reset();
-    context.reset();
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/command_line.h"
+#include "main/offscreen_start.h"
 #include "main/screenshots.h"
 #include "platform/automation_driver.h"
 #include "platform/runtime.h"
@@ -30,9 +31,13 @@ void CloseDesktopWindow(std::unique_ptr<sdl::DesktopWindow> window);
 int RunInWindow(Runtime& runtime, sdl::DesktopWindow& window, TraceRecorder& trace, const Options& options,
                 const std::vector<ScriptCommand>* commands);
 
-// Runs the commands headless; screenshots render offscreen. With tourFolder set, relative
-// screenshot paths land there and each written path is printed.
+// Whether a script takes screenshots (a headless run then starts its offscreen renderer early).
+bool TakesScreenshots(const std::vector<ScriptCommand>& commands);
+
+// Runs the commands headless; screenshots render offscreen with the renderer of `offscreen`. With
+// tourFolder set, relative screenshot paths land there and each written path is printed.
 int RunHeadless(Runtime& runtime, TraceRecorder& trace, const Options& options,
-                const std::vector<ScriptCommand>& commands, const std::filesystem::path& tourFolder);
+                const std::vector<ScriptCommand>& commands, const std::filesystem::path& tourFolder,
+                OffscreenStart& offscreen);
 
 }  // namespace ardeno

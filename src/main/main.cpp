@@ -147,6 +147,9 @@ int Run(const std::vector<std::string>& args) {
 
     Runtime runtime;
     TraceRecorder trace(runtime, traceOut);
+    // A headless run that takes screenshots makes its offscreen context while the content is checked.
+    OffscreenStart offscreen;
+    if (headless && (tour || TakesScreenshots(commands))) offscreen.Begin();
     if (options.fullUnlock) runtime.SetStartHook(ApplyFullUnlock);
     std::vector<ContentError> errors;
     if (!runtime.Start(*contentRoot, &errors)) {
@@ -162,7 +165,7 @@ int Run(const std::vector<std::string>& args) {
     const std::filesystem::path tourFolder =
         tour ? DefaultScreenshotFolder() / "tour" : std::filesystem::path();
     if (tour) std::printf("The headless tour writes its screenshots to %s\n", tourFolder.string().c_str());
-    return RunHeadless(runtime, trace, options, commands, tourFolder);
+    return RunHeadless(runtime, trace, options, commands, tourFolder, offscreen);
 }
 
 }  // namespace

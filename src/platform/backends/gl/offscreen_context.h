@@ -1,6 +1,7 @@
 // An OpenGL 3.3 core context without any window, for headless screenshots: EGL on the surfaceless
 // platform (Mesa's software rasteriser when there is no GPU), falling back to a small pbuffer on
-// the default display. No X server is needed. The context is current on the creating thread.
+// the default display. No X server is needed. The context is current on the creating thread until
+// it is released there and made current on another.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,8 @@ public:
     static std::unique_ptr<OffscreenContext> Create(std::string* error);
     virtual ~OffscreenContext() = default;
     virtual bool MakeCurrent() = 0;
+    // Leaves the context current on no thread, for another thread to make it current.
+    virtual void Release() = 0;
 };
 
 }  // namespace ardeno::gl
