@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libstb-dev libdeflate-dev libsdl2-dev libopencv-dev libtinygltf-dev libcairo2-dev
   libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-  xvfb xauth
+  xvfb xauth sqlite3
 )
 
 missing=()

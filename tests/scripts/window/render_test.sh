@@ -4,9 +4,14 @@
 # tests/fixtures/render/reference/. Usage:
 #   render_test.sh EXE COMPARE SOURCE_DIR window|headless [--update]
 # "window" runs the app in a window on a virtual framebuffer (xvfb-run, started here, so no display
-# is needed); "headless" renders offscreen. --update rewrites the reference images instead.
+# is needed; skipped with status 77 on a machine with a camera, which a window run would open);
+# "headless" renders offscreen. --update rewrites the reference images instead.
 set -euo pipefail
 exe=$(realpath "$1") compare=$(realpath "$2") source=$(realpath "$3") mode=$4 update=${5:-}
+if [ "$mode" = window ] && [ -e /dev/video0 ]; then
+  echo "skipped: this machine has a camera (/dev/video0), which a window run would open"
+  exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The app's content with the fixture's scene list, scene and sprite laid over it.
@@ -28,6 +33,8 @@ run "$work/content" render_tour.ardeno
 run "$source/content" menu_tour.ardeno
 refs="$source/tests/fixtures/render/reference"
 status=0
+# An update replaces the whole set, so that a screenshot no longer taken leaves no reference behind.
+[ "$update" != --update ] || rm -f "$refs"/*.png
 for shot in *.png; do
   if [ "$update" = --update ]; then
     mkdir -p "$refs" && cp "$shot" "$refs/$shot" && echo "updated $refs/$shot"
