@@ -67,7 +67,10 @@ cv::Mat RenderView(const cv::Mat& work, const cv::Matx33d& h, cv::RNG& random) {
     cv::Mat noisy;
     frame.convertTo(noisy, CV_16S);
     noisy += noise;
-    noisy.convertTo(frame, CV_8U, random.uniform(0.6, 1.2), random.uniform(-20, 20));
+    // One draw a statement (offset first): argument order is the compiler's.
+    const double offset = random.uniform(-20, 20);
+    const double gain = random.uniform(0.6, 1.2);
+    noisy.convertTo(frame, CV_8U, gain, offset);
     return frame;
 }
 
