@@ -3,7 +3,7 @@
 // Without --page the picture shows the background alone. Deterministic for given options.
 // Usage: ardeno-page-view [--page PAGE.png] [--out FILE.png|.jpg] [--size WxH] [--tilt DEG]
 //        [--tilt-axis DEG] [--roll DEG] [--height SHARE] [--shift X Y] [--background KIND]
-//        [--seed N] [--noise SIGMA] [--jpeg QUALITY]
+//        [--seed N] [--noise SIGMA] [--hand COVER] [--jpeg QUALITY]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "usage: ardeno-page-view [--page PAGE.png] [--out FILE.png|.jpg] [--size WxH] [--tilt DEG]\n"
     "                        [--tilt-axis DEG] [--roll DEG] [--height SHARE] [--shift X Y]\n"
     "                        [--background desk|cloth|clutter|printed] [--seed N] [--noise SIGMA]\n"
-    "                        [--jpeg QUALITY]\n";
+    "                        [--hand COVER] [--jpeg QUALITY]\n";
 
 struct Options {
     std::string page;
@@ -82,8 +82,8 @@ bool Parse(const std::vector<std::string>& args, Options* o, std::string* error)
             o->spec.seed = static_cast<uint64_t>(number);
         } else {
             double* targets[] = {&o->spec.tiltDegrees, &o->spec.tiltAxisDegrees, &o->spec.rollDegrees,
-                                 &o->spec.heightShare, &o->spec.noiseSigma};
-            const char* names[] = {"--tilt", "--tilt-axis", "--roll", "--height", "--noise"};
+                                 &o->spec.heightShare, &o->spec.noiseSigma,      &o->spec.handCover};
+            const char* names[] = {"--tilt", "--tilt-axis", "--roll", "--height", "--noise", "--hand"};
             double* target = nullptr;
             for (size_t n = 0; n < std::size(names); ++n)
                 if (a == names[n]) target = targets[n];
