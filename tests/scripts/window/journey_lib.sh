@@ -26,4 +26,10 @@ journey_step() {
     echo "FAIL: $(basename "$script")"
     return 1
   fi
+  # Without a display the app goes on headless; a window run must have had its window.
+  if [ "$mode" = window ] && grep -q "running headless" "$log.out"; then
+    cat "$log.out"
+    echo "FAIL: $(basename "$script") opened no window"
+    return 1
+  fi
 }

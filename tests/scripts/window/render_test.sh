@@ -24,7 +24,9 @@ run() {
   local content=$1 script=$2
   local args=(--content "$content" --prefs :memory: --size 1280x720 --script "$source/tests/scripts/window/$script")
   if [ "$mode" = window ]; then
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$exe" "${args[@]}"
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$exe" "${args[@]}" 2>&1 | tee "$work/run.log"
+    # Without a display the app goes on headless; a window run must have had its window.
+    if grep -q "running headless" "$work/run.log"; then echo "$script opened no window"; exit 1; fi
   else
     "$exe" --headless "${args[@]}"
   fi
