@@ -19,8 +19,10 @@ if [ "$mode" = window ] && [ -z "${ARDENO_JOURNEY_DISPLAY:-}" ]; then
     echo "skipped: this machine has a camera (/dev/video0), which a window run would open"
     exit 77
   fi
-  ARDENO_JOURNEY_DISPLAY=1 SDL_AUDIODRIVER=dummy exec xvfb-run -a -s "-screen 0 1280x720x24" \
-    bash "$0" "$@"
+  # The search for a free display starts at a number of this process's own, so that runs started
+  # together (ctest -j) do not race for the same one.
+  ARDENO_JOURNEY_DISPLAY=1 SDL_AUDIODRIVER=dummy exec xvfb-run -a -n $((100 + $$ % 800)) \
+    -s "-screen 0 1280x720x24" bash "$0" "$@"
 fi
 
 # Trained pages are cached next to the test run, not in the user's cache.

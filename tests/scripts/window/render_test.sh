@@ -24,7 +24,10 @@ run() {
   local content=$1 script=$2
   local args=(--content "$content" --prefs :memory: --size 1280x720 --script "$source/tests/scripts/window/$script")
   if [ "$mode" = window ]; then
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$exe" "${args[@]}" 2>&1 | tee "$work/run.log"
+    # The search for a free display starts at a number of this process's own, so that runs started
+    # together (ctest -j) do not race for the same one.
+    SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x720x24" "$exe" "${args[@]}" \
+      2>&1 | tee "$work/run.log"
     # Without a display the app goes on headless; a window run must have had its window.
     if grep -q "running headless" "$work/run.log"; then echo "$script opened no window"; exit 1; fi
   else
