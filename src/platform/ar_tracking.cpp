@@ -12,6 +12,7 @@
 namespace ardeno {
 
 ARDENO_REGISTER_BEHAVIOUR(CameraHintLabel);
+ARDENO_REGISTER_BEHAVIOUR(SearchingLabel);
 
 TargetPose TargetPoseFromPage(const PagePose& page) {
     const auto& r = page.rotation;
@@ -151,6 +152,12 @@ TargetState ArTracking::State(const std::string& target) {
     return it == targets.end() ? TargetState{} : it->second;
 }
 
+bool ArTracking::AnyFollowedTracked() {
+    for (const auto& [id, name] : Session().followers)
+        if (State(name).tracked) return true;
+    return false;
+}
+
 std::optional<std::string> ArTracking::FeedImage(const ImageView& picture) {
     return Tracker().FeedImage(picture);
 }
@@ -168,6 +175,10 @@ bool ArTracking::TrackerRunning() {
 
 void CameraHintLabel::OnCreate() {
     if (Text* label = GetBehaviour<Text>()) label->text = ArTracking::Tracker().SourceHint();
+}
+
+void SearchingLabel::OnUpdate() {
+    if (Text* label = GetBehaviour<Text>()) label->SetEnabled(!ArTracking::AnyFollowedTracked());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -92,6 +92,8 @@ public:
                        std::optional<TargetPose> pose = std::nullopt);
     static void ReportAllLost();
     static TargetState State(const std::string& target);
+    // Whether any page that an image target follows is tracked now.
+    static bool AnyFollowedTracked();
 
     static std::optional<std::string> FeedImage(const ImageView& picture);
     // Stops the tracker's camera: every page is lost until it runs again.
@@ -124,6 +126,17 @@ public:
 
 protected:
     void OnCreate() override;
+};
+
+// A label shown only while no followed page is tracked ("point the camera at a page"): its text
+// is hidden as soon as a page is found, and shown again when every page is lost.
+class SearchingLabel : public Behaviour {
+    ARDENO_BEHAVIOUR(SearchingLabel, Behaviour)
+public:
+    static void Describe(TypeBuilder<SearchingLabel>&) {}
+
+protected:
+    void OnUpdate() override;
 };
 
 }  // namespace ardeno

@@ -16,6 +16,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/page_views.h"
 #include "platform/screen.h"
+#include "platform/ui_graphic.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -110,6 +111,29 @@ TEST_F(ImageTargetTest, FollowsItsPageAndShowsTheContentOnlyWhileTracked) {
 
     world.Destroy(page);
     EXPECT_FALSE(ArTracking::IsFollowed("Tamo"));
+}
+
+TEST_F(ImageTargetTest, SearchingLabelShowsOnlyWhileNoFollowedPageIsTracked) {
+    auto* label = world.CreateObject("Caption")->AddBehaviour<Text>();
+    label->Object().AddBehaviour<SearchingLabel>();
+    for (const char* name : {"Tamo", "Kesta"}) world.CreateObject(name)->AddBehaviour<ImageTargetHandler>();
+    struct Step {
+        const char* page;
+        bool tracked;
+        bool shown;
+    };
+    const Step steps[] = {{"Lunet", true, true},  // a page nobody follows
+                          {"Tamo", true, false},
+                          {"Kesta", true, false},
+                          {"Tamo", false, false},
+                          {"Kesta", false, true}};
+    Frame(world);
+    EXPECT_TRUE(label->Enabled());
+    for (const Step& step : steps) {
+        ArTracking::Report(step.page, step.tracked);
+        Frame(world);
+        EXPECT_EQ(label->Enabled(), step.shown) << step.page << (step.tracked ? " found" : " lost");
+    }
 }
 
 // Where a point of the page (target frame, metres) appears in the picture (pixels, top-left origin).
