@@ -22,7 +22,7 @@ const char* StyleName(BodyStyle style) {
 
 namespace {
 
-const Colour kDarkCabin{0.06, 0.06, 0.07};
+const Colour kDarkCabin{0.2, 0.2, 0.21};
 const Colour kGreyCabin{0.52, 0.52, 0.53};
 
 // Body-style defaults from the published dimensions; millimetres in, metres out.
