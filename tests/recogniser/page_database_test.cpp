@@ -1,12 +1,13 @@
 // Building the page database: errors as values (unreadable or non-image page files, no pages),
-// the cache (a page trained once is read back; a changed page is trained again), and the two
-// Hamming kernels agreeing.
+// the cache (a page trained once is read back; a changed page or another training is trained
+// again), and the two Hamming kernels agreeing.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
 
 #include "platform/backends/recogniser/hamming.h"
+#include "platform/backends/recogniser/page_cache.h"
 #include "platform/frame_source.h"
 #include "recogniser_support.h"
 
@@ -86,6 +87,29 @@ TEST_F(PageDatabaseTest, TrainedPagesAreCachedAndAChangedPageIsTrainedAgain) {
     PageRecogniserLoad changed = PageRecogniser::FromFolder(dir_ / "pages", options_);
     ASSERT_TRUE(changed);
     EXPECT_EQ(CacheEntries(), 2u);
+}
+
+TEST_F(PageDatabaseTest, AnEntryOfAnotherTrainingIsNotUsed) {
+    const fs::path page = dir_ / "pages" / "Tamo.png";
+    fs::copy_file(testing::PagesDir() / "Tamo.png", page);
+    ASSERT_TRUE(PageRecogniser::FromFolder(dir_ / "pages", options_));
+    std::ifstream in(page, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint64_t training = recogniser::TrainingFingerprint();
+    EXPECT_NE(recogniser::PageHash(bytes, training), recogniser::PageHash(bytes, training ^ 1));
+    const fs::path entry = recogniser::CacheFile(options_.cacheDir, recogniser::PageHash(bytes));
+    ASSERT_TRUE(recogniser::ReadCachedPage(entry));
+
+    // The same entry under the current name, but written by another training: read as absent.
+    std::fstream file(entry, std::ios::binary | std::ios::in | std::ios::out);
+    const uint64_t other = training ^ 1;
+    file.seekp(12);
+    file.write(reinterpret_cast<const char*>(&other), sizeof other);
+    file.close();
+    EXPECT_FALSE(recogniser::ReadCachedPage(entry));
+    const PageRecogniserLoad again = PageRecogniser::FromFolder(dir_ / "pages", options_);
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_TRUE(recogniser::ReadCachedPage(entry)) << "trained again and written back";
 }
 
 TEST_F(PageDatabaseTest, AnUnwritableCacheIsAWarningNotAFailure) {

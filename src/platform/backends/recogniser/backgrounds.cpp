@@ -1,7 +1,7 @@
 // Synthetic backgrounds: smooth noise fields, wood grain, woven cloth, random objects and
-// printed-looking pages, all drawn from one random generator. Draws that feed one call are made one
-// statement each (last argument first, the order the images were first made in): the order in
-// which a call's arguments are evaluated is the compiler's, and the pictures must not depend on it.
+// printed-looking pages, all drawn from one random generator. Every draw is a statement of its
+// own: the order of draws inside one call's arguments is unspecified, so two compilers would make
+// two different pictures (and trainings) from one seed.
 #include "platform/backends/recogniser/backgrounds.h"
 
 #include <cmath>
@@ -22,30 +22,22 @@ cv::Mat SmoothNoise(cv::Size size, int cells, cv::RNG& random) {
     return out;
 }
 
-// Whole channel values, each in its own [low, high): the last channel's drawn first.
-cv::Scalar RandomScalar(cv::RNG& random, int low0, int high0, int low1, int high1, int low2, int high2) {
-    const int c2 = random.uniform(low2, high2);
-    const int c1 = random.uniform(low1, high1);
-    const int c0 = random.uniform(low0, high0);
-    return cv::Scalar(c0, c1, c2);
+// A colour with each channel drawn from its own range (blue, green, red).
+cv::Scalar RandomColour(cv::RNG& random, cv::Vec2i blue, cv::Vec2i green, cv::Vec2i red) {
+    const int b = random.uniform(blue[0], blue[1]);
+    const int g = random.uniform(green[0], green[1]);
+    const int r = random.uniform(red[0], red[1]);
+    return cv::Scalar(b, g, r);
 }
 
 cv::Scalar RandomColour(cv::RNG& random, int low = 0, int high = 256) {
-    return RandomScalar(random, low, high, low, high, low, high);
+    return RandomColour(random, {low, high}, {low, high}, {low, high});
 }
 
-// A dark and a light colour for Tint: the light one drawn first.
-std::pair<cv::Scalar, cv::Scalar> RandomColours(cv::RNG& random, int low, int middle, int high) {
-    const cv::Scalar light = RandomColour(random, middle, high);
-    const cv::Scalar dark = RandomColour(random, low, middle);
-    return {dark, light};
-}
-
-// A point with x in [0, width) and y in [0, height): y drawn first.
-cv::Point RandomPoint(cv::RNG& random, int x0, int x1, int y0, int y1) {
-    const int y = random.uniform(y0, y1);
-    const int x = random.uniform(x0, x1);
-    return {x, y};
+cv::Point RandomPoint(cv::RNG& random, cv::Vec2i xs, cv::Vec2i ys) {
+    const int x = random.uniform(xs[0], xs[1]);
+    const int y = random.uniform(ys[0], ys[1]);
+    return cv::Point(x, y);
 }
 
 cv::Mat Tint(const cv::Mat& field, cv::Scalar dark, cv::Scalar light) {
@@ -62,6 +54,13 @@ cv::Mat Tint(const cv::Mat& field, cv::Scalar dark, cv::Scalar light) {
     return out;
 }
 
+// A field tinted between a dark and a light colour drawn from the given ranges, in that order.
+cv::Mat TintRandomly(const cv::Mat& field, cv::RNG& random, cv::Vec2i dark, cv::Vec2i light) {
+    const cv::Scalar low = RandomColour(random, dark[0], dark[1]);
+    const cv::Scalar high = RandomColour(random, light[0], light[1]);
+    return Tint(field, low, high);
+}
+
 cv::Mat Desk(cv::Size size, cv::RNG& random) {
     // Wood: stretched noise bent into grain lines.
     cv::Mat grain = SmoothNoise(size, 6, random);
@@ -74,8 +73,8 @@ cv::Mat Desk(cv::Size size, cv::RNG& random) {
             const double v = std::sin(u * freq + grain.at<float>(y, x) * 12.0);
             field.at<float>(y, x) = static_cast<float>(0.5 + 0.35 * v * v * v);
         }
-    const cv::Scalar dark = RandomScalar(random, 20, 50, 40, 80, 70, 120);
-    const cv::Scalar light = RandomScalar(random, 80, 130, 120, 170, 160, 220);
+    const cv::Scalar dark = RandomColour(random, {20, 50}, {40, 80}, {70, 120});
+    const cv::Scalar light = RandomColour(random, {80, 130}, {120, 170}, {160, 220});
     return Tint(field, dark, light);
 }
 
@@ -86,27 +85,28 @@ cv::Mat Cloth(cv::Size size, cv::RNG& random) {
         for (int x = 0; x < size.width; ++x)
             field.at<float>(y, x) +=
                 ((x / period + y / period) % 2) * 0.15f + static_cast<float>(random.gaussian(0.05));
-    const auto [dark, light] = RandomColours(random, 0, 90, 230);
-    return Tint(field, dark, light);
+    return TintRandomly(field, random, {0, 90}, {90, 230});
 }
 
 void DrawClutter(cv::Mat& image, cv::RNG& random, int count) {
     for (int i = 0; i < count; ++i) {
-        const cv::Point centre = RandomPoint(random, 0, image.cols, 0, image.rows);
+        const cv::Point centre = RandomPoint(random, {0, image.cols}, {0, image.rows});
         const int r = random.uniform(8, std::max(9, image.cols / 6));
         const cv::Scalar colour = RandomColour(random);
         switch (random.uniform(0, 5)) {
-            case 0:
-                cv::circle(image, centre, r, colour, random.uniform(0, 2) ? -1 : random.uniform(2, 8),
-                           cv::LINE_AA);
+            case 0: {
+                const bool filled = random.uniform(0, 2) != 0;
+                const int thickness = filled ? -1 : random.uniform(2, 8);
+                cv::circle(image, centre, r, colour, thickness, cv::LINE_AA);
                 break;
+            }
             case 1:
                 cv::rectangle(image, centre, centre + cv::Point(r, r * 2 / 3), colour, -1, cv::LINE_AA);
                 break;
             case 2: {
+                const cv::Point end = centre + RandomPoint(random, {-r, r}, {-r, r});
                 const int thickness = random.uniform(1, 6);
-                cv::line(image, centre, centre + RandomPoint(random, -r, r, -r, r), colour, thickness,
-                         cv::LINE_AA);
+                cv::line(image, centre, end, colour, thickness, cv::LINE_AA);
                 break;
             }
             case 3:
@@ -117,10 +117,10 @@ void DrawClutter(cv::Mat& image, cv::RNG& random, int count) {
                 std::string word;
                 for (int k = random.uniform(3, 9); k > 0; --k)
                     word += static_cast<char>('a' + random.uniform(0, 26));
-                const int thickness = random.uniform(1, 3);
+                const int font = random.uniform(0, 8);
                 const double scale = random.uniform(0.4, 1.6);
-                const int face = random.uniform(0, 8);
-                cv::putText(image, word, centre, face, scale, colour, thickness, cv::LINE_AA);
+                const int thickness = random.uniform(1, 3);
+                cv::putText(image, word, centre, font, scale, colour, thickness, cv::LINE_AA);
             }
         }
     }
@@ -142,27 +142,27 @@ cv::Mat MakeForeignPage(cv::Size size, cv::RNG& random) {
             if (kind == 0) {
                 cv::Mat picture =
                     SmoothNoise(cv::Size(columnWidth - static_cast<int>(unit), blockHeight), 5, random);
-                const auto [dark, light] = RandomColours(random, 0, 120, 256);
-                cv::Mat tinted = Tint(picture, dark, light);
+                cv::Mat tinted = TintRandomly(picture, random, {0, 120}, {120, 256});
                 const cv::Rect at =
                     cv::Rect(x0, y, tinted.cols, tinted.rows) & cv::Rect(0, 0, size.width, size.height);
                 tinted(cv::Rect(0, 0, at.width, at.height)).copyTo(page(at));
             } else if (kind == 1) {
                 for (int b = 0; b < 6; ++b) {
-                    const cv::Scalar colour = RandomColour(random, 0, 200);
                     const int top = y + random.uniform(0, blockHeight);
+                    const cv::Scalar colour = RandomColour(random, 0, 200);
                     cv::rectangle(page, cv::Point(x0 + b * columnWidth / 7, y + blockHeight),
                                   cv::Point(x0 + (b + 1) * columnWidth / 7 - 4, top), colour, -1);
                 }
             } else {
                 for (int line = 0; line * unit * 0.9 < blockHeight; ++line) {
                     std::string text;
-                    for (int k = 0; k < columnWidth / (unit * 0.55); ++k)
-                        text +=
-                            random.uniform(0, 6) == 0 ? ' ' : static_cast<char>('a' + random.uniform(0, 26));
+                    for (int k = 0; k < columnWidth / (unit * 0.55); ++k) {
+                        const bool space = random.uniform(0, 6) == 0;
+                        text += space ? ' ' : static_cast<char>('a' + random.uniform(0, 26));
+                    }
+                    const int ink = random.uniform(0, 80);
                     cv::putText(page, text, cv::Point(x0, y + static_cast<int>((line + 1) * unit * 0.9)),
-                                cv::FONT_HERSHEY_SIMPLEX, unit / 40.0, cv::Scalar::all(random.uniform(0, 80)),
-                                1, cv::LINE_AA);
+                                cv::FONT_HERSHEY_SIMPLEX, unit / 40.0, cv::Scalar::all(ink), 1, cv::LINE_AA);
                 }
             }
         }
@@ -181,18 +181,16 @@ cv::Mat MakeBackground(cv::Size size, BackgroundKind kind, cv::RNG& random) {
         case BackgroundKind::Cloth:
             image = Cloth(size, random);
             break;
-        case BackgroundKind::Clutter: {
-            const auto [dark, light] = RandomColours(random, 0, 128, 256);
-            image = Tint(SmoothNoise(size, 3, random), dark, light);
+        case BackgroundKind::Clutter:
+            image = TintRandomly(SmoothNoise(size, 3, random), random, {0, 128}, {128, 256});
             DrawClutter(image, random, random.uniform(20, 60));
             break;
-        }
         default: {
             image = Desk(size, random);
             const cv::Size pageSize(size.height * 7 / 10, size.height);
             cv::Mat page = MakeForeignPage(pageSize, random);
-            const cv::Point2f at = RandomPoint(random, -pageSize.width / 3, size.width - pageSize.width / 2,
-                                               -size.height / 4, size.height / 4);
+            const cv::Point2f at = RandomPoint(random, {-pageSize.width / 3, size.width - pageSize.width / 2},
+                                               {-size.height / 4, size.height / 4});
             const float angle = static_cast<float>(random.uniform(-0.5, 0.5));
             const cv::Point2f src[3] = {
                 {0, 0}, {static_cast<float>(pageSize.width), 0}, {0, static_cast<float>(pageSize.height)}};

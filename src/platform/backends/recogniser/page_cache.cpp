@@ -1,5 +1,5 @@
-// Trained-page cache files: a magic word, the version, sizes, points, descriptors, appearance and
-// quality, little-endian as the machine writes them.
+// Trained-page cache files: a magic word, the layout version, the training fingerprint, sizes,
+// points, descriptors, appearance and quality, little-endian as the machine writes them.
 #include "platform/backends/recogniser/page_cache.h"
 
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace ardeno::recogniser {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'R', 'D', 'P', 'A', 'G', 'E', '1'};
-constexpr uint32_t kTrainingVersion = 6;  // bump whenever training or the file layout changes
+constexpr uint32_t kLayoutVersion = 7;  // bump whenever the file layout changes
 
 template <typename T>
 void Put(std::string& out, const T& value) {
@@ -43,9 +43,16 @@ private:
 
 }  // namespace
 
-uint64_t PageHash(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ULL ^ kTrainingVersion;
-    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ULL;
+uint64_t TrainingFingerprint() {
+    return ARDENO_TRAINING_FINGERPRINT;
+}
+
+uint64_t PageHash(const std::vector<uint8_t>& bytes, uint64_t training) {
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](uint8_t b) { h = (h ^ b) * 1099511628211ULL; };
+    for (int shift = 0; shift < 64; shift += 8) mix(static_cast<uint8_t>(training >> shift));
+    for (int shift = 0; shift < 32; shift += 8) mix(static_cast<uint8_t>(kLayoutVersion >> shift));
+    for (uint8_t b : bytes) mix(b);
     return h;
 }
 
@@ -69,10 +76,11 @@ std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
     Reader r(data);
     char magic[8];
     uint32_t version = 0;
+    uint64_t training = 0;
     int32_t workW = 0, workH = 0, count = 0, appW = 0, appH = 0;
     PageTarget t;
     if (!r.Bytes(magic, 8) || std::memcmp(magic, kMagic, 8) != 0 || !r.Get(version) ||
-        version != kTrainingVersion)
+        version != kLayoutVersion || !r.Get(training) || training != TrainingFingerprint())
         return std::nullopt;
     if (!r.Get(workW) || !r.Get(workH) || !r.Get(count) || !r.Get(appW) || !r.Get(appH)) return std::nullopt;
     if (workW <= 0 || workH <= 0 || count < 0 || count > 100000 || appW <= 0 || appH <= 0 ||
@@ -94,7 +102,8 @@ std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
 
 bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& t) {
     std::string out(kMagic, 8);
-    Put(out, kTrainingVersion);
+    Put(out, kLayoutVersion);
+    Put(out, TrainingFingerprint());
     Put(out, static_cast<int32_t>(t.workSize.width));
     Put(out, static_cast<int32_t>(t.workSize.height));
     Put(out, static_cast<int32_t>(t.points.size()));

@@ -1,7 +1,7 @@
 // The cache of trained pages: one file per page, named by a hash of the page file's bytes and of
-// the training version, so a changed page (or a changed trainer) is trained again. Used by the
-// page database. A damaged or foreign cache file reads as absent; writes go through a temporary
-// file and a rename, so a crash never leaves a half-written entry.
+// the training fingerprint (a hash of the training sources made by the build), so a changed page
+// or a changed trainer is trained again. Used by the page database. A damaged or foreign cache file reads as
+// absent; writes go through a temporary file and a rename, so a crash never leaves a half-written entry.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,11 @@
 
 namespace ardeno::recogniser {
 
-// 64-bit FNV-1a of the bytes, seeded with the training version.
-uint64_t PageHash(const std::vector<uint8_t>& bytes);
+// The fingerprint of the training this build does; written into every cache file too.
+uint64_t TrainingFingerprint();
+
+// 64-bit FNV-1a of the training fingerprint and the file layout's version, then of the bytes.
+uint64_t PageHash(const std::vector<uint8_t>& bytes, uint64_t training = TrainingFingerprint());
 
 std::filesystem::path DefaultCacheDir();
 std::filesystem::path CacheFile(const std::filesystem::path& dir, uint64_t hash);

@@ -67,9 +67,9 @@ cv::Mat RenderView(const cv::Mat& work, const cv::Matx33d& h, cv::RNG& random) {
     cv::Mat noisy;
     frame.convertTo(noisy, CV_16S);
     noisy += noise;
-    // One draw a statement (offset first): argument order is the compiler's.
-    const double offset = random.uniform(-20, 20);
+    // One draw per statement: the order of draws inside one call's arguments is unspecified.
     const double gain = random.uniform(0.6, 1.2);
+    const double offset = random.uniform(-20, 20);
     noisy.convertTo(frame, CV_8U, gain, offset);
     return frame;
 }

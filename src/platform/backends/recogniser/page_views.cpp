@@ -35,10 +35,10 @@ void DrawHand(cv::Mat& frame, const std::array<cv::Point2f, 4>& c, double cover,
     const cv::Point2f dir = toCentre * (1.0f / std::max(1.0f, static_cast<float>(cv::norm(toCentre))));
     const cv::Point2f side(-dir.y, dir.x);
     const float width = static_cast<float>(cv::norm(c[2] - c[3])) * 0.22f;
-    // One draw a statement, the last channel's first: argument order is the compiler's.
-    const double red = random.uniform(180, 235);
-    const double green = random.uniform(130, 180);
+    // One draw per statement: the order of draws inside one call's arguments is unspecified.
     const double blue = random.uniform(90, 150);
+    const double green = random.uniform(130, 180);
+    const double red = random.uniform(180, 235);
     const cv::Scalar skin(blue, green, red);
     const cv::Point2f wrist = tip - dir * (width * 1.6f);
     const cv::Point2f armEnd = wrist - dir * 2000.0f;
