@@ -1,11 +1,13 @@
 // Still-image detection: every catalogue page is found, with its corners, in views made from the
-// page images under hard conditions; nothing is found in images that hold no page; the pose of a
-// square-on page matches its distance.
+// page images under hard conditions; nothing is found in images that hold no page; the committed
+// camera pictures of the AR runs show their pages; the pose of a square-on page matches its
+// distance.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "platform/frame_source.h"
 #include "recogniser_support.h"
 
 namespace ardeno {
@@ -75,6 +77,23 @@ TEST(PageDetection, NothingIsFoundWhereNoPageIs) {
     OwnedImage flat{640, 480, PixelFormat::Grey8, std::vector<uint8_t>(640 * 480, 128)};
     EXPECT_TRUE(recogniser.Detect(flat.View()).empty());
     EXPECT_TRUE(recogniser.Detect(ImageView{}).empty());
+}
+
+TEST(PageDetection, TheCameraPicturesOfTheArRunsShowTheirPages) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    const std::filesystem::path fixtures =
+        std::filesystem::path(ARDENO_SOURCE_DIR) / "tests" / "fixtures" / "ar";
+    const std::pair<const char*, const char*> cases[] = {
+        {"kesta_page.jpg", "Kesta"}, {"tamo_page.jpg", "Tamo"}, {"no_page.jpg", ""}};
+    for (const auto& [file, page] : cases) {
+        std::string error;
+        const OwnedImage image = LoadImageFile(fixtures / file, &error);
+        ASSERT_FALSE(image.Empty()) << error;
+        std::string seen;
+        for (const PageSighting& s : recogniser.Detect(image.View()))
+            seen += (seen.empty() ? "" : " ") + recogniser.PageName(s.pageId);
+        EXPECT_EQ(seen, page) << file;
+    }
 }
 
 TEST(PageDetection, GreyFramesWithPaddedRowsAreRead) {

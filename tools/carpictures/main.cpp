@@ -3,7 +3,9 @@
 // showroom's catalogue (content/Sprites/Cars/<Model>.png, the shape of a catalogue card's picture)
 // and a side view for the printed page
 // (content/pages/renders/<Model>.png, which the page generator places in its picture area).
-//   ardeno-carpictures [--content DIR]
+// With --page-renders DIR it writes only the side views, as DIR/<Model>.png (the page
+// regeneration renders into a temporary folder this way).
+//   ardeno-carpictures [--content DIR] [--page-renders DIR]
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -94,13 +96,15 @@ bool RenderCar(gl::Renderer& renderer, const std::string& model, const View& vie
 }
 
 int Run(int argc, char** argv) {
-    std::filesystem::path content = "content";
+    std::filesystem::path content = "content", pageRenders;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--content" && i + 1 < argc) {
             content = argv[++i];
+        } else if (a == "--page-renders" && i + 1 < argc) {
+            pageRenders = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: ardeno-carpictures [--content DIR]\n");
+            std::fprintf(stderr, "usage: ardeno-carpictures [--content DIR] [--page-renders DIR]\n");
             return 2;
         }
     }
@@ -117,10 +121,16 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "ardeno-carpictures: %s\n", error.c_str());
         return 1;
     }
-    for (const char* model : kModels)
+    const View& pageView = kViews[1];
+    for (const char* model : kModels) {
+        const std::string file = std::string(model) + ".png";
+        if (!pageRenders.empty()) {
+            if (!RenderCar(*renderer, model, pageView, pageRenders / file)) return 1;
+            continue;
+        }
         for (const View& view : kViews)
-            if (!RenderCar(*renderer, model, view, content / view.folder / (std::string(model) + ".png")))
-                return 1;
+            if (!RenderCar(*renderer, model, view, content / view.folder / file)) return 1;
+    }
     return 0;
 }
 

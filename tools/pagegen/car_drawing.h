@@ -14,7 +14,7 @@ struct CarSpec {
     std::string typeLine;     // e.g. "Premium Seven-Seat SUV"
     std::string bodyStyle;    // hatchback, mpv, suv, sedan, sports
     int lengthMm, widthMm, heightMm, wheelbaseMm;
-    std::string tagline;
+    std::string tagline;  // the tagline of the app's tagline picture (content/Taglines)
 };
 
 // The thirteen cars in enumeration order.

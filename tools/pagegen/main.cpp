@@ -1,4 +1,5 @@
-// ardeno-pagegen: writes the thirteen catalogue pages (PNG, 150 dpi A4) and the printable PDF,
+// ardeno-pagegen: writes the thirteen catalogue pages (PNG, 150 dpi A4) and the printable PDF from
+// the app's content (specification, template, tagline) and the rendered pictures of the cars,
 // then trains the recogniser on them and prints each page's recognition score. With --extra N it
 // writes N made-up pages instead (for the growth benchmark; never into content/).
 #include <cstdio>
@@ -17,10 +18,11 @@ namespace {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: ardeno-pagegen [--out DIR] [--renders DIR] [--cache DIR] [--no-score]\n"
+        "usage: ardeno-pagegen [--out DIR] [--content DIR] [--renders DIR] [--cache DIR] [--no-score]\n"
         "       ardeno-pagegen --extra N --out DIR\n"
-        "Writes the catalogue pages <Model>.png and ArdenoCatalogue.pdf (default DIR: content/pages),\n"
-        "using <renders>/<Model>.png as the car picture where it exists, and prints page scores.\n");
+        "Writes the catalogue pages <Model>.png and ArdenoCatalogue.pdf (default DIR: content/pages)\n"
+        "from the content (default: the source tree's content), using <renders>/<Model>.png as the\n"
+        "hero picture where it exists (else a drawn side view), and prints page scores.\n");
     return 2;
 }
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     using namespace ardeno;
     fs::path out = fs::path(ARDENO_SOURCE_DIR) / "content" / "pages";
+    fs::path content = fs::path(ARDENO_SOURCE_DIR) / "content";
     fs::path renders, cache;
     bool score = true;
     int extra = -1;
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (a == "--out" && hasValue)
             out = argv[++i];
+        else if (a == "--content" && hasValue)
+            content = argv[++i];
         else if (a == "--renders" && hasValue)
             renders = argv[++i];
         else if (a == "--cache" && hasValue)
@@ -63,18 +68,24 @@ int main(int argc, char** argv) {
         std::printf("%d extra pages in %s\n", extra, out.c_str());
         return 0;
     }
-    if (renders.empty()) renders = out / "renders";
     const auto& cars = pagegen::CatalogueCars();
     std::vector<cv::Mat> pages;
     std::vector<PageFile> files;
+    std::vector<bool> rendered;
     for (size_t i = 0; i < cars.size(); ++i) {
-        const fs::path renderFile = renders / (cars[i].model + ".png");
-        cv::Mat render;
-        if (fs::exists(renderFile)) render = cv::imread(renderFile.string(), cv::IMREAD_UNCHANGED);
-        pages.push_back(pagegen::DrawCataloguePage(cars[i], render, static_cast<int>(i) + 1,
-                                                   static_cast<int>(cars.size())));
+        const fs::path renderFile = renders.empty() ? fs::path() : renders / (cars[i].model + ".png");
+        rendered.push_back(!renderFile.empty() && fs::exists(renderFile));
+        pagegen::PageContent pageContent;
+        std::string error;
+        if (!pagegen::LoadPageContent(content, cars[i], rendered.back() ? renderFile : fs::path(),
+                                      &pageContent, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        pages.push_back(
+            pagegen::DrawCataloguePage(pageContent, static_cast<int>(i) + 1, static_cast<int>(cars.size())));
         const fs::path file = out / (cars[i].model + ".png");
-        if (!cv::imwrite(file.string(), pages.back())) {
+        if (!cv::imwrite(file.string(), pages.back(), {cv::IMWRITE_PNG_COMPRESSION, 9})) {
             std::fprintf(stderr, "%s: cannot write the page\n", file.c_str());
             return 1;
         }
@@ -100,7 +111,7 @@ int main(int argc, char** argv) {
         const PageQuality q = load.recogniser->Quality(p);
         std::printf("%-16s %6.1f %6d %8.0f%% %6.0f%% %8.0f%% %7s\n", load.recogniser->PageName(p).c_str(),
                     q.Score(), q.keptPoints, 100 * q.coverage, 100 * q.repeatability, 100 * q.distinctness,
-                    fs::exists(renders / (load.recogniser->PageName(p) + ".png")) ? "render" : "drawn");
+                    rendered[static_cast<size_t>(p)] ? "render" : "drawn");
     }
     return 0;
 }

@@ -1,23 +1,24 @@
-// The catalogue page art: one A4 page per car at 150 dpi (1240x1754), feature-rich and distinct
-// (per-car generative patterns, a blueprint, a map, typographic blocks, a bar code strip) around a
-// picture area holding the car. Deterministic: the same car always gives the same pixels.
-// Used by the page generator, the growth benchmark (extra pages) and the demo video.
+// The catalogue page art: one A4 page per car at 150 dpi (1240x1754), feature-rich and distinct:
+// a generative field (five kinds) under one of five layouts of panels (header, hero picture of
+// the car, blueprint, key figures, paint swatches, scan badge, specification copy, tagline band,
+// footer), all from the page's content and a per-car random generator. Deterministic: the same
+// content always gives the same pixels, whichever compiler built it. Used by the page generator,
+// the growth benchmark (made-up pages) and, through the pages, the demo video and AR pictures.
 #pragma once
 
 #include <opencv2/core.hpp>
 
-#include "car_drawing.h"
+#include "page_content.h"
 
 namespace ardeno::pagegen {
 
 inline const cv::Size kPageSize(1240, 1754);
-// The car picture area of every page; a rendered picture replaces the drawn car inside it.
-inline const cv::Rect kPictureArea(70, 250, 1100, 560);
+inline constexpr int kLayoutCount = 5;
 
-// render: a picture of the car (BGR or BGRA) or empty for the drawn side view.
-cv::Mat DrawCataloguePage(const CarSpec& car, const cv::Mat& render, int pageNumber, int pageCount);
+// pageNumber counts from 1; it picks the layout and the field.
+cv::Mat DrawCataloguePage(const PageContent& content, int pageNumber, int pageCount);
 
-// A made-up car page (name, proportions, colours from the index) for growth benchmarks.
+// A made-up car page (name, proportions, figures, paints from the index) for growth benchmarks.
 cv::Mat DrawExtraPage(int index);
 
 }  // namespace ardeno::pagegen
