@@ -77,7 +77,7 @@ cv::Mat DrawPage(const PageContent& c, int number, int count, uint64_t seed) {
     const int figureLook = layoutKind == 3 ? 1 : (layoutKind == 2 ? 0 : Draw(r, 0, 3));
     const int paintLook = Draw(r, 0, 2);
     DrawHeader(page, l.header, c, p, headerLook, r);
-    DrawHero(page, l.hero, c, p, r);
+    DrawHero(page, l.hero, c, p, index % 2 == 1, r);
     DrawBlueprint(page, l.blueprint, c, p, r);
     DrawFigures(page, l.figures, c, p, figureLook);
     DrawSwatches(page, l.swatches, c, p, paintLook);

@@ -50,15 +50,19 @@ std::string ShortValue(const std::string& value) {
 
 struct Figure {
     const char* key;
+    const char* hybridKey;  // the key a hybrid's specification uses instead
     const char* label;
     double full;  // the value that fills the bar
     bool lessIsMore;
 };
 
 const Figure kFigures[] = {
-    {"Maximum power", "POWER", 260, false},   {"Maximum torque", "TORQUE", 450, false},
-    {"0-100 km/h", "0-100 KM/H", 16, true},   {"Top speed", "TOP SPEED", 290, false},
-    {"Combined", "FUEL, COMBINED", 11, true}, {"Kerb weight", "KERB WEIGHT", 2300, true},
+    {"Maximum power", "System power", "POWER", 260, false},
+    {"Maximum torque", "Engine torque", "TORQUE", 450, false},
+    {"0-100 km/h", "0-100 km/h", "0-100 KM/H", 16, true},
+    {"Top speed", "Top speed", "TOP SPEED", 290, false},
+    {"Combined", "Combined", "FUEL, COMBINED", 11, true},
+    {"Kerb weight", "Kerb weight", "KERB WEIGHT", 2300, true},
 };
 
 double Share(const Figure& f, const std::string& value) {
@@ -101,39 +105,40 @@ void DrawHeader(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette
     FitText(h, c.price, priceAt, cv::FONT_HERSHEY_DUPLEX, 0.95, kWhite, 2, tall ? w : box.width * 2 / 5 - 40);
 }
 
-void DrawHero(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, cv::RNG& r) {
+void DrawHero(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, bool mirrored,
+              cv::RNG& r) {
     cv::Mat area = page(box);
     for (int y = 0; y < area.rows; ++y) {
         const double t = static_cast<double>(y) / area.rows;
         area.row(y).setTo(p.light * (1.0 - 0.45 * t) + p.mid * (0.45 * t));
     }
-    cv::Rect car(0, 0, area.cols, area.rows);
+    // The picture covers the area, zoomed and cropped by the page's own amounts and mirrored on
+    // every other page: cars that look alike (the same wheels, the same studio) then never give
+    // two pages the same picture in the same place.
+    cv::Rect car(0, 0, area.cols, area.rows);  // where the whole picture lies, in area pixels
     if (!c.render.empty()) {
-        const double s = std::min(area.cols / static_cast<double>(c.render.cols),
-                                  area.rows / static_cast<double>(c.render.rows));
+        const double zoom = Draw(r, 1.0, 1.16);
+        const double s = zoom * std::max(area.cols / static_cast<double>(c.render.cols),
+                                         area.rows / static_cast<double>(c.render.rows));
         cv::Mat fitted;
         cv::resize(c.render, fitted, cv::Size(), s, s, cv::INTER_AREA);
-        car =
-            cv::Rect((area.cols - fitted.cols) / 2, (area.rows - fitted.rows) / 2, fitted.cols, fitted.rows);
-        if (fitted.channels() == 4) {
-            std::vector<cv::Mat> ch;
-            cv::split(fitted, ch);
-            cv::Mat rgb;
-            cv::merge(std::vector<cv::Mat>{ch[0], ch[1], ch[2]}, rgb);
-            rgb.copyTo(area(car), ch[3]);
-        } else {
-            fitted.copyTo(area(car));
-        }
+        if (fitted.channels() == 4) cv::cvtColor(fitted, fitted, cv::COLOR_BGRA2BGR);
+        if (mirrored) cv::flip(fitted, fitted, 1);
+        const int cropX = Draw(r, 0, fitted.cols - area.cols + 1);
+        const int cropY = Draw(r, 0, fitted.rows - area.rows + 1);
+        fitted(cv::Rect(cropX, cropY, area.cols, area.rows)).copyTo(area);
+        car = cv::Rect(-cropX, -cropY, fitted.cols, fitted.rows);
     } else {
         DrawCarSide(area, cv::Rect(40, 30, area.cols - 80, area.rows - 50), c.car, p.accent, Hsv(105, 60, 70),
                     false);
+        if (mirrored) cv::flip(area, area, 1);
     }
     // Call-outs: a ring on a part of the car, a leader to a label at the picture's edge.
     struct Callout {
-        cv::Point2d on;  // share of the car picture (the front is on the left)
+        cv::Point2d on;  // share of the unmirrored picture (the front is on the left)
         std::string text;
     };
-    std::vector<Callout> callouts{
+    const std::vector<Callout> callouts{
         {{0.23, 0.74}, c.Value("Wheels")},
         {{0.12, 0.48}, c.Value("Type")},
         {{0.55, 0.22}, "Seats: " + c.Value("Seats")},
@@ -142,24 +147,27 @@ void DrawHero(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& 
     for (size_t i = 0; i < callouts.size(); ++i) {
         const Callout& k = callouts[i];
         if (k.text.empty()) continue;
-        const cv::Point on(car.x + cvRound(k.on.x * car.width), car.y + cvRound(k.on.y * car.height));
+        const double share = mirrored ? 1.0 - k.on.x : k.on.x;
+        const cv::Point on(std::clamp(car.x + cvRound(share * car.width), 16, area.cols - 16),
+                           std::clamp(car.y + cvRound(k.on.y * car.height), 16, area.rows - 40));
         const bool top = i == 1 || i == 2;
-        const bool left = i < 2;
-        const int labelY =
-            top ? 34 + 34 * static_cast<int>(i == 2) : area.rows - 48 - 30 * static_cast<int>(i == 3);
-        const int jitter = Draw(r, -30, 30);
-        const int labelX = (left ? 20 : area.cols / 2 + 30) + std::max(0, jitter);
+        const bool left = (i < 2) != mirrored;
+        const int rise = Draw(r, 0, 24);
+        const int labelY = top ? 30 + rise + 34 * static_cast<int>(i == 2)
+                               : area.rows - 48 - rise - 30 * static_cast<int>(i == 3);
+        const int shift = Draw(r, 0, area.cols / 6);
+        const int labelX = (left ? 20 : area.cols / 2 + 30) + shift;
         const cv::Point elbow(on.x, labelY - 8 + (top ? 14 : -28));
         cv::circle(area, on, 13, p.dark, 3, cv::LINE_AA);
         cv::circle(area, on, 4, p.accent, -1, cv::LINE_AA);
         cv::line(area, on, elbow, p.dark, 2, cv::LINE_AA);
         cv::line(area, elbow, {labelX - 6, elbow.y}, p.dark, 2, cv::LINE_AA);
         FitText(area, k.text, {labelX, labelY}, cv::FONT_HERSHEY_SIMPLEX, 0.72, p.dark, 2,
-                area.cols / 2 - 60);
+                area.cols / 2 - 40 - shift);
     }
     // A ruler along the foot of the picture, in the car's own millimetres.
-    const int step = std::max(1, car.width * 100 / std::max(1, c.car.lengthMm));
-    for (int k = 0, x = car.x; x < car.x + car.width; ++k, x += step) {
+    const int step = std::max(1, car.width * 86 / std::max(1, c.car.lengthMm));
+    for (int k = 0, x = std::max(0, car.x); x < area.cols; ++k, x += step) {
         const int tick = k % 10 == 0 ? 22 : (k % 5 == 0 ? 14 : 8);
         cv::line(area, {x, area.rows - 6}, {x, area.rows - 6 - tick}, p.dark, 2);
         if (k % 10 == 0 && k > 0)
@@ -227,7 +235,8 @@ void DrawFigures(cv::Mat& page, cv::Rect box, const PageContent& c, const Palett
     const int cw = box.width / cols, ch = box.height / rows;
     for (int i = 0; i < n; ++i) {
         const Figure& fig = kFigures[i];
-        const std::string value = c.Value(fig.key);
+        const std::string own = c.Value(fig.key);
+        const std::string value = own.empty() ? c.Value(fig.hybridKey) : own;
         const double share = Share(fig, value);
         const cv::Rect cell((i % cols) * cw, (i / cols) * ch, cw, ch);
         const cv::Scalar tone = Hsv(p.hue + 18 * i, 190, 170);

@@ -16,7 +16,8 @@ struct Palette {
 };
 
 void DrawHeader(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, int variant, cv::RNG& r);
-void DrawHero(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, cv::RNG& r);
+// mirrored: the car faces the other way.
+void DrawHero(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, bool mirrored, cv::RNG& r);
 void DrawBlueprint(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, cv::RNG& r);
 void DrawFigures(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, int variant);
 void DrawSwatches(cv::Mat& page, cv::Rect box, const PageContent& c, const Palette& p, int variant);
