@@ -1,5 +1,6 @@
 // ardeno-demovideo: renders a catalogue page lying on a wooden desk seen by a moving camera
-// (approach, hold, tilt, pan), 640x480 at 30 frames per second, as an MJPG AVI. Deterministic.
+// (approach, hold, tilt, pan), 640x480 at 30 frames per second, as an MJPG AVI (JPEG quality 45:
+// the textured pages make large frames). Deterministic.
 // Usage: ardeno-demovideo [--page Model] [--out FILE]; default Kesta into content/video/demo.avi.
 #include <cmath>
 #include <cstdio>
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::create_directories(out.parent_path());
-    auto writer = VideoWriter::Create(out, 640, 480, 30.0, 60, &error);
+    auto writer = VideoWriter::Create(out, 640, 480, 30.0, 45, &error);
     if (!writer) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

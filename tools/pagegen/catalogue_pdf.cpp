@@ -1,5 +1,5 @@
 // Catalogue PDF through cairo: one A4 page per image, scaled to the full page. The pages go in as
-// JPEG (quality 92: a third of the lossless size, no visible loss at print size).
+// JPEG (quality 85: well under the lossless size, no visible loss at print size).
 #include "catalogue_pdf.h"
 
 #include <cairo-pdf.h>
@@ -43,7 +43,7 @@ std::string WriteCataloguePdf(const std::filesystem::path& file, const std::vect
         cairo_surface_t* image = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24,
                                                                      bgra.cols, bgra.rows, stride);
         auto* jpeg = new std::vector<uint8_t>;
-        cv::imencode(".jpg", page, *jpeg, {cv::IMWRITE_JPEG_QUALITY, 92});
+        cv::imencode(".jpg", page, *jpeg, {cv::IMWRITE_JPEG_QUALITY, 85});
         cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, jpeg->data(), jpeg->size(), FreeBytes, jpeg);
         cairo_save(cr);
         cairo_scale(cr, kA4Width / bgra.cols, kA4Height / bgra.rows);
