@@ -28,7 +28,9 @@ void Flow(cv::Mat& a, double hue, cv::RNG& r) {
     const cv::Rect all(0, 0, a.cols, a.rows);
     for (int i = 0; i < 2600; ++i) {
         cv::Point2d p = DrawPoint(r, all);
-        const cv::Scalar colour = DrawHsv(r, hue, 45, {60, 255}, {50, 255});
+        const bool light = Draw(r, 0, 2) != 0;  // strokes lighter and darker than the ground
+        const cv::Scalar colour =
+            DrawHsv(r, hue, 45, {60, 255}, light ? cv::Vec2d(215, 255) : cv::Vec2d(20, 110));
         const int thickness = Draw(r, 1, 7);
         const int steps = Draw(r, 4, 16);
         std::vector<cv::Point> line{cv::Point(p)};
@@ -189,7 +191,7 @@ cv::Scalar Hsv(double h, double s, double v) {
 void DrawField(cv::Mat& area, FieldKind kind, double hue, cv::RNG& r) {
     switch (kind) {
         case FieldKind::Flow:
-            area = Hsv(hue + 10, 60, 215);
+            area = Hsv(hue + 10, 90, 170);
             Flow(area, hue, r);
             break;
         case FieldKind::Mosaic:

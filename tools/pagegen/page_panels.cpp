@@ -274,7 +274,7 @@ void DrawFigures(cv::Mat& page, cv::Rect box, const PageContent& c, const Palett
                     cw - 36);
             FitText(f, ShortValue(value), {cell.x + 18, cell.y + ch / 2 + 22}, cv::FONT_HERSHEY_DUPLEX, 1.3,
                     kBlack, 2, cw - 36);
-            cv::rectangle(f, cv::Rect(cell.x + 18, cell.y + ch - 30, cvRound((cw - 36) * share), 12), tone,
+            cv::rectangle(f, cv::Rect(cell.x + 18, cell.y + ch - 18, cvRound((cw - 36) * share), 8), tone,
                           -1);
         }
     }
