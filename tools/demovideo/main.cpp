@@ -1,6 +1,6 @@
 // ardeno-demovideo: renders a catalogue page lying on a wooden desk seen by a moving camera
-// (approach, hold, tilt, pan), 640x480 at 30 frames per second, as an MJPG AVI (JPEG quality 45:
-// the textured pages make large frames). Deterministic.
+// (approach, hold, tilt, pan), 640x480 at 20 frames per second, as an MJPG AVI (JPEG quality 45:
+// the textured pages make large frames, so the four seconds stay near 5 MB). Deterministic.
 // Usage: ardeno-demovideo [--page Model] [--out FILE]; default Kesta into content/video/demo.avi.
 #include <cmath>
 #include <cstdio>
@@ -13,6 +13,8 @@ using namespace ardeno;
 
 namespace {
 
+constexpr double kFramesPerSecond = 20.0;
+
 double Ease(double t) {
     return t * t * (3 - 2 * t);
 }
@@ -23,7 +25,7 @@ PageViewSpec CameraAt(int frame) {
     s.seed = 2024;
     s.background = ViewBackground::Desk;
     s.noiseSigma = 2.0;
-    const double t = frame / 30.0;
+    const double t = frame / kFramesPerSecond;
     s.tiltDegrees = 8;
     s.tiltAxisDegrees = 10;
     s.rollDegrees = -6;
@@ -66,12 +68,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::create_directories(out.parent_path());
-    auto writer = VideoWriter::Create(out, 640, 480, 30.0, 45, &error);
+    auto writer = VideoWriter::Create(out, 640, 480, kFramesPerSecond, 45, &error);
     if (!writer) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const int frames = 120;
+    const int frames = static_cast<int>(4 * kFramesPerSecond);
     for (int f = 0; f < frames; ++f) writer->Write(RenderPageView(image, CameraAt(f)).image.View());
     writer.reset();
     std::printf("wrote %d frames of %s to %s\n", frames, page.c_str(), out.c_str());
