@@ -61,11 +61,11 @@ TEST_F(CameraTest, FramingHoldsWhileActiveAndRestoresTheCameraAfter) {
     camera->lensShift = {0.1f, 0.2f};
 
     panel->SetActive(true);
-    EXPECT_EQ(camera->lensShift, Vector2(-0.55f, 0.0f));
+    EXPECT_EQ(camera->lensShift, (Vector2{-0.55f, 0.0f}));
     EXPECT_EQ(camera->fieldOfView, 64.0f);
 
     panel->SetActive(false);
-    EXPECT_EQ(camera->lensShift, Vector2(0.1f, 0.2f));
+    EXPECT_EQ(camera->lensShift, (Vector2{0.1f, 0.2f}));
     EXPECT_EQ(camera->fieldOfView, 40.0f);
 
     // A field of view of 0 keeps the camera's own.
@@ -90,7 +90,7 @@ TEST_F(CameraTest, FramingGlidesInAndOut) {
     };
 
     panel->SetActive(true);
-    EXPECT_EQ(camera->lensShift, Vector2(0, 0));  // nothing moves before the next frame
+    EXPECT_EQ(camera->lensShift, (Vector2{0, 0}));  // nothing moves before the next frame
     step(0.25f);
     EXPECT_NEAR(camera->lensShift.x, -0.2f, 1e-5f);  // eased: half way at half time
     EXPECT_NEAR(camera->fieldOfView, 50.0f, 1e-4f);
@@ -98,13 +98,13 @@ TEST_F(CameraTest, FramingGlidesInAndOut) {
     // Closed mid-glide: it glides back to the camera's own framing, not to where it stood.
     panel->SetActive(false);
     step(0.5f);
-    EXPECT_EQ(camera->lensShift, Vector2(0, 0));
+    EXPECT_EQ(camera->lensShift, (Vector2{0, 0}));
     EXPECT_EQ(camera->fieldOfView, 40.0f);
 
     panel->SetActive(true);
     step(0.3f);
     step(0.3f);
-    EXPECT_EQ(camera->lensShift, Vector2(-0.4f, 0.0f));
+    EXPECT_EQ(camera->lensShift, (Vector2{-0.4f, 0.0f}));
     EXPECT_EQ(camera->fieldOfView, 60.0f);
 }
 
