@@ -1,27 +1,52 @@
 #!/usr/bin/env bash
-# Builds the asan preset (clang, address and undefined sanitizers, libFuzzer) and runs every fuzz target: `fuzz/run.sh` for a short run (CI: about 15 s
-# a target), `fuzz/run.sh SECONDS [RUNS]` for a long one (e.g. `fuzz/run.sh 3600`, or
-# `fuzz/run.sh 0 10000000` for ten million executions a target). The committed seed corpora are
-# read, never written; new inputs go to build/asan/corpus/. A crash, a sanitizer report or a hang
-# (a run over 10 s) fails the run and leaves the input in build/asan/artifacts/.
+# Builds the asan preset (clang, address and undefined sanitizers, libFuzzer) and runs every fuzz
+# target: `fuzz/run.sh` for a short run (CI: about 15 s a target), `fuzz/run.sh SECONDS [RUNS]
+# [JOBS]` for a long one: at most SECONDS (0: no limit) and RUNS executions a target in total,
+# shared by JOBS fuzzing processes (default 1) that exchange new inputs through one corpus folder.
+# E.g. `fuzz/run.sh 0 10000000 4` for ten million executions a target on four cores;
+# FUZZ_TARGETS="content specs" runs some targets only. The committed seed corpora are read, never
+# written; new inputs go to build/asan/corpus/. A crash, a sanitizer report or a hang (a run over
+# 10 s) fails the run and leaves the input in build/asan/artifacts/; each process's log is in
+# build/asan/fuzz-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 runs=${2:--1}
+jobs=${3:-1}
+targets=${FUZZ_TARGETS:-content specs script frames}
+[ "$jobs" -ge 1 ] || { echo "usage: fuzz/run.sh [SECONDS [RUNS [JOBS]]]" >&2; exit 2; }
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j"$(nproc)" --target fuzz_content fuzz_specs fuzz_script fuzz_frames
-rm -rf build/asan/artifacts
-mkdir -p build/asan/artifacts
-for target in content specs script frames; do
+# shellcheck disable=SC2086
+cmake --build --preset asan -j"${BUILD_JOBS:-6}" --target $(printf 'fuzz_%s ' $targets)
+mkdir -p build/asan/artifacts build/asan/fuzz-logs
+status=0
+for target in $targets; do
   work=build/asan/corpus/$target
+  logs=build/asan/fuzz-logs/$target
   mkdir -p "$work"
-  echo "== fuzz_$target =="
-  ./build/asan/fuzz/fuzz_$target "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -runs="$runs" \
-    -timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix=build/asan/artifacts/$target- 2>&1 | grep -E "^(stat::number_of_executed_units|==|SUMMARY|Done)|ERROR" || true
-  if ls build/asan/artifacts/$target-* >/dev/null 2>&1; then
-    echo "fuzz_$target found a fault: $(ls build/asan/artifacts/$target-*)"
-    exit 1
+  rm -rf "$logs" build/asan/artifacts/"$target"-*
+  mkdir -p "$logs"
+  echo "== fuzz_$target: $jobs job(s) =="
+  start=$(date +%s)
+  per_job=$runs
+  [ "$runs" -lt 0 ] || per_job=$(((runs + jobs - 1) / jobs))
+  pids=()
+  for ((j = 0; j < jobs; ++j)); do
+    ./build/asan/fuzz/fuzz_$target "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -runs="$per_job" \
+      -timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 -seed=$((start + j)) \
+      -artifact_prefix=build/asan/artifacts/$target- >"$logs/job$j.log" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || true; done
+  executed=$(cat "$logs"/job*.log | awk '/^stat::number_of_executed_units/ { s += $2 } END { print s + 0 }')
+  elapsed=$(($(date +%s) - start))
+  echo "fuzz_$target: $executed executions in $elapsed s ($((executed / (elapsed > 0 ? elapsed : 1))) a second)," \
+    "corpus $(find "$work" -type f | wc -l) inputs"
+  grep -h -E "^(SUMMARY|==[0-9]+==ERROR)|deadly signal|timeout after" "$logs"/job*.log || true
+  if ls build/asan/artifacts/"$target"-* >/dev/null 2>&1; then
+    echo "fuzz_$target found a fault: $(ls build/asan/artifacts/"$target"-*)"
+    status=1
   fi
 done
-echo "fuzzing found no fault"
+[ $status -eq 0 ] && echo "fuzzing found no fault"
+exit $status
