@@ -1,6 +1,7 @@
 // Shader compilation and uniform lookup.
 #include "platform/backends/gl/gl_program.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/log.h"
@@ -9,8 +10,13 @@ namespace ardeno::gl {
 
 namespace {
 
-// Desktop GL 3.3 core takes "330 core"; the same bodies compile as "300 es" on phones.
-constexpr const char* kVersionLine = "#version 330 core\n";
+// Desktop GL 3.3 core takes "330 core"; the same bodies compile as "300 es" on an OpenGL ES 3
+// context (phones), which the current context's version string names.
+const char* VersionLine() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+    return es ? "#version 300 es\n" : "#version 330 core\n";
+}
 
 std::string OneLine(std::string text) {
     for (char& c : text)
@@ -21,7 +27,7 @@ std::string OneLine(std::string text) {
 
 GLuint Compile(const std::string& name, GLenum stage, const char* source, const std::string& defines) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kVersionLine, "precision highp float;\n", defines.c_str(), source};
+    const char* parts[] = {VersionLine(), "precision highp float;\n", defines.c_str(), source};
     glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

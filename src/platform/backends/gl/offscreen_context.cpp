@@ -27,22 +27,24 @@ private:
     EGLContext context_;
 };
 
-std::unique_ptr<OffscreenContext> TryDisplay(EGLDisplay display, bool surfaceless, std::string* error) {
+std::unique_ptr<OffscreenContext> TryDisplay(EGLDisplay display, bool surfaceless, ContextKind kind,
+                                             std::string* error) {
+    const bool es = kind == ContextKind::Es3;
     if (display == EGL_NO_DISPLAY) return nullptr;
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display, &major, &minor)) {
         *error = "EGL does not initialise";
         return nullptr;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        *error = "EGL has no desktop OpenGL";
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        *error = es ? "EGL has no OpenGL ES" : "EGL has no desktop OpenGL";
         eglTerminate(display);
         return nullptr;
     }
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                        surfaceless ? 0 : EGL_PBUFFER_BIT,
                                        EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
+                                       es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                        EGL_RED_SIZE,
                                        8,
                                        EGL_GREEN_SIZE,
@@ -59,16 +61,19 @@ std::unique_ptr<OffscreenContext> TryDisplay(EGLDisplay display, bool surfaceles
         eglTerminate(display);
         return nullptr;
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+    const EGLint desktopAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                         3,
                                         EGL_CONTEXT_MINOR_VERSION,
                                         3,
                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                         EGL_NONE};
+    const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint* contextAttributes = es ? esAttributes : desktopAttributes;
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
-        *error = "EGL cannot create an OpenGL 3.3 core context";
+        *error = es ? "EGL cannot create an OpenGL ES 3.0 context"
+                    : "EGL cannot create an OpenGL 3.3 core context";
         eglTerminate(display);
         return nullptr;
     }
@@ -87,16 +92,17 @@ std::unique_ptr<OffscreenContext> TryDisplay(EGLDisplay display, bool surfaceles
 
 }  // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error, ContextKind kind) {
     *error = "EGL has no display";
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay) {
-        if (auto context = TryDisplay(
-                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr), true, error))
+        if (auto context =
+                TryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
+                           true, kind, error))
             return context;
     }
-    return TryDisplay(eglGetDisplay(EGL_DEFAULT_DISPLAY), false, error);
+    return TryDisplay(eglGetDisplay(EGL_DEFAULT_DISPLAY), false, kind, error);
 }
 
 }  // namespace ardeno::gl
