@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the tween engine's npm peers into bench/peers/node_modules, dumps the engine's values
 # with tween_bench, compares them with the peers, and runs the speed benchmark (which measures the
-# JavaScript peer in the same run). Usage: bench/peers/compare_tween.sh [build-dir]
+# JavaScript peer in the same run). Usage: bench/peers/compare_tween.sh [build-dir [bench-args...]]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build/release}"
@@ -15,4 +15,4 @@ values="$(mktemp)"
 trap 'rm -f "$values"' EXIT
 "$bench" --dump-values > "$values"
 node "$here/compare_tween_oracles.mjs" "$values"
-"$bench" --benchmark_min_time=0.2
+"$bench" --benchmark_min_time=0.2 "${@:2}"
