@@ -8,14 +8,17 @@
 
 namespace ardeno::gl {
 
+bool CurrentContextIsEs() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
 namespace {
 
 // Desktop GL 3.3 core takes "330 core"; the same bodies compile as "300 es" on an OpenGL ES 3
-// context (phones), which the current context's version string names.
+// context (phones).
 const char* VersionLine() {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
-    return es ? "#version 300 es\n" : "#version 330 core\n";
+    return CurrentContextIsEs() ? "#version 300 es\n" : "#version 330 core\n";
 }
 
 std::string OneLine(std::string text) {

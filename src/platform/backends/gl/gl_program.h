@@ -11,6 +11,9 @@
 
 namespace ardeno::gl {
 
+// Whether the current context is an OpenGL ES one (its version string says so).
+bool CurrentContextIsEs();
+
 class Program {
 public:
     Program() = default;

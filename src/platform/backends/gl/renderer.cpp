@@ -28,7 +28,10 @@ public:
     bool Init(std::string* error) {
         if (!font_.Load(Resources::ContentRoot() / "fonts", error)) return false;
         textures_ = std::make_unique<TextureCache>();
-        if (!scene_.Init() || !ui_.Init(font_, *textures_) || !resolve_.Init()) {
+        // OpenGL ES 3.0 has no multisample textures: there the frame is a multisample renderbuffer
+        // that the blit resolves.
+        blitResolve_ = CurrentContextIsEs();
+        if (!scene_.Init() || !ui_.Init(font_, *textures_) || (!blitResolve_ && !resolve_.Init())) {
             *error = "the renderer's shaders do not build (see the log)";
             return false;
         }
@@ -61,6 +64,13 @@ public:
         if (!depth_ && AnyCameraDraws()) AttachDepth();
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         DrawFrame(world, width, height);
+        if (blitResolve_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            return;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         resolve_.Draw(msaaColor_, width, height);
     }
@@ -99,15 +109,23 @@ private:
         ReleaseTargets();
         targetWidth_ = width;
         targetHeight_ = height;
-        glGenTextures(1, &msaaColor_);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
-        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, MsaaResolve::kSamples, GL_RGBA8, width, height,
-                                GL_TRUE);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         glGenFramebuffers(1, &msaaFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, msaaColor_,
-                               0);
+        if (blitResolve_) {
+            glGenRenderbuffers(1, &msaaColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, MsaaResolve::kSamples, GL_RGBA8, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        } else {
+            glGenTextures(1, &msaaColor_);
+            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor_);
+            glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, MsaaResolve::kSamples, GL_RGBA8, width, height,
+                                    GL_TRUE);
+            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                                   msaaColor_, 0);
+        }
         glGenRenderbuffers(1, &resolved_);
         glBindRenderbuffer(GL_RENDERBUFFER, resolved_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -130,7 +148,8 @@ private:
     void ReleaseTargets() {
         if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
         if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-        if (msaaColor_) glDeleteTextures(1, &msaaColor_);
+        if (msaaColor_ && blitResolve_) glDeleteRenderbuffers(1, &msaaColor_);
+        if (msaaColor_ && !blitResolve_) glDeleteTextures(1, &msaaColor_);
         if (resolved_) glDeleteRenderbuffers(1, &resolved_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
         msaaFbo_ = resolveFbo_ = msaaColor_ = resolved_ = depth_ = 0;
@@ -144,6 +163,8 @@ private:
     MsaaResolve resolve_;
     FrameStats stats_;
     int framesSincePurge_ = 0;
+    bool blitResolve_ = false;
+    // msaaColor_ is a multisample texture, or a multisample renderbuffer when blitResolve_.
     GLuint msaaFbo_ = 0, resolveFbo_ = 0, msaaColor_ = 0, resolved_ = 0, depth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
 };
