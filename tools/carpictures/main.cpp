@@ -1,10 +1,9 @@
 // ardeno-carpictures: renders each car template of the catalogue offscreen with the app's own
-// renderer, in the studio look, and writes two pictures per car: a three-quarter view for the
-// showroom's catalogue (content/Sprites/Cars/<Model>.png, the shape of a catalogue card's picture)
-// and a side view for the printed page
-// (content/pages/renders/<Model>.png, which the page generator places in its picture area).
-// With --page-renders DIR it writes only the side views, as DIR/<Model>.png (the page
-// regeneration renders into a temporary folder this way).
+// renderer, in the studio look: a three-quarter view per car for the showroom's catalogue
+// (content/Sprites/Cars/<Model>.png, the shape of a catalogue card's picture), or with
+// --page-renders DIR a side view per car for the printed pages, as DIR/<Model>.png, which the page
+// generator places in its picture area (tools/pagegen/regenerate.sh renders into a temporary
+// folder this way, so the side views are never kept in the content).
 //   ardeno-carpictures [--content DIR] [--page-renders DIR]
 #include <cmath>
 #include <cstdio>
@@ -40,10 +39,8 @@ struct View {
     float fill;  // share of the picture's width the car's length takes
 };
 
-const View kViews[] = {
-    {"Sprites/Cars", 784, 600, -38.0f, 1.5f, 28.0f, 0.98f},
-    {"pages/renders", 1100, 560, -90.0f, 0.95f, 22.0f, 0.86f},
-};
+const View kCatalogueView = {"Sprites/Cars", 784, 600, -38.0f, 1.5f, 28.0f, 0.98f};
+const View kPageView = {"", 1100, 560, -90.0f, 0.95f, 22.0f, 0.86f};
 
 std::string StudioScene(const std::string& model) {
     return R"({"objects": [
@@ -121,15 +118,12 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "ardeno-carpictures: %s\n", error.c_str());
         return 1;
     }
-    const View& pageView = kViews[1];
     for (const char* model : kModels) {
         const std::string file = std::string(model) + ".png";
-        if (!pageRenders.empty()) {
-            if (!RenderCar(*renderer, model, pageView, pageRenders / file)) return 1;
-            continue;
-        }
-        for (const View& view : kViews)
-            if (!RenderCar(*renderer, model, view, content / view.folder / file)) return 1;
+        const bool done = pageRenders.empty() ? RenderCar(*renderer, model, kCatalogueView,
+                                                          content / kCatalogueView.folder / file)
+                                              : RenderCar(*renderer, model, kPageView, pageRenders / file);
+        if (!done) return 1;
     }
     return 0;
 }
