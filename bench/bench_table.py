@@ -28,8 +28,9 @@ class Results:
 
     @staticmethod
     def base_name(run):
-        """A run's name without the options that Google Benchmark appends (/repeats:9, /iterations:1)."""
-        return re.sub(r"/(iterations|repeats|min_time|threads):[^/]*|/real_time", "", run.get("run_name", run["name"]))
+        """A run's name without the options that Google Benchmark appends (/repeats:9, /iterations:1, /manual_time)."""
+        options = r"/(iterations|repeats|min_time|threads):[^/]*|/real_time|/manual_time"
+        return re.sub(options, "", run.get("run_name", run["name"]))
 
     def run(self, program, name):
         """The median aggregate of a benchmark when repeated, its single run otherwise."""
