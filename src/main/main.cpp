@@ -2,6 +2,7 @@
 // the content folder and runs it in a window, or headless (a script, or the built-in tour) with
 // --headless or when there is no display to open a window on.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -70,7 +71,7 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
         return kExitBadInput;
     }
-    const Options& options = *parsed;
+    Options options = *parsed;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -118,10 +119,26 @@ int Run(const std::vector<std::string>& args) {
         commands = std::move(*parsedScript);
     }
 
+    // The tour scans the demo video and keeps its values in memory, so the user's first start
+    // (the information panel, the unlocks) stays for the first real run.
+    bool demoCamera = false;
+    if (tour) {
+        if (!options.prefs) options.prefs = ":memory:";
+        const std::filesystem::path video = *contentRoot / "video/demo.avi";
+        std::error_code ec;
+        demoCamera = !options.camera && std::filesystem::exists(video, ec);
+        if (demoCamera) options.camera = video.string();
+    }
     InstallPreferences(options);
     if (!InstallArTracker(options, headless, *contentRoot, &error)) {
-        std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
-        return kExitBadInput;
+        if (!demoCamera) {
+            std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
+            return kExitBadInput;
+        }
+        std::fprintf(stderr, "ardeno-catalogue: %s; the tour goes on without the demo video\n",
+                     error.c_str());
+        options.camera.reset();
+        InstallArTracker(options, headless, *contentRoot, &error);
     }
     // Drops the tracker and releases its camera after the runtime's objects are gone, before the
     // process's exit handlers run.
