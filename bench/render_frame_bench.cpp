@@ -13,7 +13,6 @@
 #include "platform/backends/gl/offscreen_context.h"
 #include "platform/backends/gl/renderer.h"
 #include "platform/preferences.h"
-#include "platform/resources.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -56,11 +55,7 @@ void Measure(benchmark::State& state, bool carScene, const std::string& script, 
     GameDataUtility::ReloadForTests();  // a fresh store each time: the information panel opens again
     Screen::SetSize(1280, 720);
     Runtime runtime;
-    runtime.SetStartHook([] {
-        SceneObject* prefab = Resources::LoadTemplate("Managers/GameInstance");
-        if (Settings* settings = prefab ? prefab->GetBehaviour<GameInstance>()->GetSettings() : nullptr)
-            settings->_isFullUnlocked = true;
-    });
+    runtime.SetStartHook(SetFullUnlockInConfiguration);
     TraceRecorder trace(runtime, nullptr);
     std::vector<ContentError> errors;
     if (!runtime.Start(ContentFor(carScene), &errors)) {

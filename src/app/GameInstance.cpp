@@ -41,6 +41,12 @@ GameInstance* GameInstance::Instance() {
     return instance;
 }
 
+void SetFullUnlockInConfiguration() {
+    SceneObject* prefab = Resources::LoadTemplate("Managers/GameInstance");
+    GameInstance* game = prefab ? prefab->GetBehaviour<GameInstance>() : nullptr;
+    if (Settings* settings = game ? game->GetSettings() : nullptr) settings->_isFullUnlocked = true;
+}
+
 AudioManager* GameInstance::AudioMgr() const {
     return _audioMgr.Get();
 }

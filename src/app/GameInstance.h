@@ -56,4 +56,9 @@ private:
     int sceneLoadedSubscription_ = 0;
 };
 
+// Sets the full-unlock flag of the configuration that the app object's template refers to, as a
+// scene author would: every car counts as unlocked in the showroom (--full-unlock, tests, benches).
+// Call it before the first scene; nothing happens when the template or its configuration is missing.
+void SetFullUnlockInConfiguration();
+
 }  // namespace ardeno

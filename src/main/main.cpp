@@ -22,7 +22,6 @@
 #include "platform/backends/sdl/desktop_window.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
-#include "platform/resources.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -55,13 +54,6 @@ void InstallPreferences(const Options& options) {
         store = CreateMemoryPreferences();
     }
     Preferences::Install(std::move(store));
-}
-
-// --full-unlock: the same as the author setting the full-unlock flag of the app's configuration.
-void ApplyFullUnlock() {
-    SceneObject* prefab = Resources::LoadTemplate("Managers/GameInstance");
-    GameInstance* game = prefab ? prefab->GetBehaviour<GameInstance>() : nullptr;
-    if (Settings* settings = game ? game->GetSettings() : nullptr) settings->_isFullUnlocked = true;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -167,7 +159,7 @@ int Run(const std::vector<std::string>& args) {
     // A headless run that takes screenshots makes its offscreen context while the content is checked.
     OffscreenStart offscreen;
     if (headless && (tour || TakesScreenshots(commands))) offscreen.Begin();
-    if (options.fullUnlock) runtime.SetStartHook(ApplyFullUnlock);
+    if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
     std::vector<ContentError> errors;
     if (!runtime.Start(*contentRoot, &errors)) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());

@@ -11,7 +11,6 @@
 #include "platform/backends/gl/offscreen_context.h"
 #include "platform/backends/gl/renderer.h"
 #include "platform/preferences.h"
-#include "platform/resources.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -59,11 +58,7 @@ TEST(GlesFrames, MenuAndShowroomCarMatchTheDesktopFrames) {
     GameDataUtility::ReloadForTests();
     Screen::SetSize(kWidth, kHeight);
     Runtime runtime;
-    runtime.SetStartHook([] {
-        SceneObject* prefab = Resources::LoadTemplate("Managers/GameInstance");
-        if (Settings* settings = prefab ? prefab->GetBehaviour<GameInstance>()->GetSettings() : nullptr)
-            settings->_isFullUnlocked = true;
-    });
+    runtime.SetStartHook(SetFullUnlockInConfiguration);
     TraceRecorder trace(runtime, nullptr);
     std::vector<ContentError> errors;
     ASSERT_TRUE(runtime.Start(std::filesystem::path(ARDENO_SOURCE_DIR) / "content", &errors));
