@@ -1,8 +1,10 @@
 // Growth benchmark of the page recogniser: the same hard still views of the committed pages
 // detected with a database of 13, 100 and 1,000 pages (made-up pages from the page art fill it
 // up), reporting recall, wrong pages, false positives and one-core time per image against the
-// 13-page run. The made-up pages are written once to ./growth-pages, trained once into the
-// benchmark's page cache. Usage: recogniser_growth [--views N] [--empty N] [--seed S] [--max N]
+// 13-page run. The sizes are measured in turn on the same blocks of views, so that the machine's
+// ups and downs fall on every size alike. The made-up pages are written once to ./growth-pages,
+// trained once into the benchmark's page cache.
+// Usage: recogniser_growth [--views N] [--empty N] [--seed S] [--max N]
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -53,48 +55,55 @@ std::vector<PageFile> ExtraPages(int count) {
     return files;
 }
 
+constexpr int kBlock = 10;  // views per size before the next size takes its turn
+
 struct Run {
     int pages = 0;
     double loadMs = 0;
-    double recall = 0;
-    int wrong = 0, falsePositives = 0;
-    Stats ms;
+    std::unique_ptr<PageRecogniser> recogniser;
+    int found = 0, wrong = 0, falsePositives = 0;
+    std::vector<double> times;
 };
 
-Run Measure(const LoadedPages& catalogue, const std::vector<PageFile>& files, int views, int empties,
-            uint64_t seed) {
-    Run run;
-    run.pages = static_cast<int>(files.size());
-    Stopwatch load;
-    auto recogniser = MakeRecogniser(files);
-    run.loadMs = load.Ms();
-    int found = 0;
-    std::vector<double> times;
-    for (int i = 0; i < views; ++i) {
-        const size_t page = static_cast<size_t>(i) % catalogue.files.size();
-        const PageView view =
-            RenderPageView(catalogue.images[page], HardStillSpec(seed + static_cast<uint64_t>(i)));
-        Stopwatch watch;
-        const auto sightings = recogniser->Detect(view.image.View());
-        times.push_back(watch.Ms());
-        bool right = false;
-        for (const auto& s : sightings) {
-            if (s.pageId == static_cast<int>(page))
-                right = true;
-            else
-                ++run.wrong;
-        }
-        found += right;
+// One view: its page (-1 for a page-free image) and its pixels.
+struct View {
+    int page = -1;
+    OwnedImage image;
+};
+
+View MakeView(const LoadedPages& catalogue, int index, int views, uint64_t seed) {
+    View view;
+    if (index < views) {
+        view.page = index % static_cast<int>(catalogue.files.size());
+        view.image = RenderPageView(catalogue.images[static_cast<size_t>(view.page)],
+                                    HardStillSpec(seed + static_cast<uint64_t>(index)))
+                         .image;
+    } else {
+        const int empty = index - views;
+        PageViewSpec spec = HardStillSpec(seed + 1000000 + static_cast<uint64_t>(empty));
+        if (empty % 2 == 0) spec.background = ViewBackground::PrintedPage;
+        view.image = RenderPageView(OwnedImage{}, spec).image;
     }
-    for (int i = 0; i < empties; ++i) {
-        PageViewSpec spec = HardStillSpec(seed + 1000000 + static_cast<uint64_t>(i));
-        if (i % 2 == 0) spec.background = ViewBackground::PrintedPage;
-        run.falsePositives +=
-            static_cast<int>(recogniser->Detect(RenderPageView(OwnedImage{}, spec).image.View()).size());
+    return view;
+}
+
+void Detect(Run& run, const View& view) {
+    Stopwatch watch;
+    const auto sightings = run.recogniser->Detect(view.image.View());
+    const double ms = watch.Ms();
+    if (view.page < 0) {
+        run.falsePositives += static_cast<int>(sightings.size());
+        return;
     }
-    run.recall = 100.0 * found / std::max(1, views);
-    run.ms = Summarise(times);
-    return run;
+    run.times.push_back(ms);
+    bool right = false;
+    for (const auto& s : sightings) {
+        if (s.pageId == view.page)
+            right = true;
+        else
+            ++run.wrong;
+    }
+    run.found += right;
 }
 
 }  // namespace
@@ -108,25 +117,43 @@ int main(int argc, char** argv) {
     const int base = static_cast<int>(catalogue.files.size());
     const std::vector<PageFile> extra = ExtraPages(std::max(0, largest - base));
 
-    // Training uses its own threads; detection is timed on one.
-    cv::setNumThreads(1);
     std::vector<Run> runs;
     for (int size : {base, 100, 1000}) {
         size = std::min(size, largest);
         if (!runs.empty() && size <= runs.back().pages) continue;
         std::vector<PageFile> files = catalogue.files;
         files.insert(files.end(), extra.begin(), extra.begin() + (size - base));
-        runs.push_back(Measure(catalogue, files, views, empties, seed));
+        Run run;
+        run.pages = size;
+        Stopwatch load;
+        run.recogniser = MakeRecogniser(files);
+        run.loadMs = load.Ms();
+        runs.push_back(std::move(run));
+    }
+
+    // Training uses its own threads; detection is timed on one.
+    cv::setNumThreads(1);
+    for (int first = 0; first < views + empties; first += kBlock) {
+        std::vector<View> block;
+        for (int i = first; i < std::min(views + empties, first + kBlock); ++i)
+            block.push_back(MakeView(catalogue, i, views, seed));
+        for (Run& run : runs)
+            for (const View& view : block) Detect(run, view);
     }
 
     std::printf("page recogniser, growth (seed %llu, %d views of the %d committed pages, %d page-free)\n",
                 static_cast<unsigned long long>(seed), views, base, empties);
     std::printf("%7s %9s %7s %6s %6s %9s %9s %8s %10s\n", "pages", "recall", "drop", "wrong", "false",
                 "ms mean", "ms p95", "x time", "load ms");
-    for (const Run& r : runs)
-        std::printf("%7d %8.2f%% %7.2f %6d %6d %9.2f %9.2f %7.2fx %10.0f\n", r.pages, r.recall,
-                    runs[0].recall - r.recall, r.wrong, r.falsePositives, r.ms.mean, r.ms.p95,
-                    r.ms.mean / std::max(1e-9, runs[0].ms.mean), r.loadMs);
+    const double baseRecall = 100.0 * runs[0].found / std::max(1, views);
+    const double baseMean = Summarise(runs[0].times).mean;
+    for (const Run& r : runs) {
+        const double recall = 100.0 * r.found / std::max(1, views);
+        const Stats ms = Summarise(r.times);
+        std::printf("%7d %8.2f%% %7.2f %6d %6d %9.2f %9.2f %7.2fx %10.0f\n", r.pages, recall,
+                    baseRecall - recall, r.wrong, r.falsePositives, ms.mean, ms.p95,
+                    ms.mean / std::max(1e-9, baseMean), r.loadMs);
+    }
     std::printf("goals at the largest size: x time <= 3.00x, drop <= 2.00 points, wrong 0, false 0\n");
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/backends/recogniser/hamming_scan.h"
+
 namespace ardeno::recogniser {
 
 namespace {
@@ -26,6 +28,10 @@ bool DetectPopcount() {
 
 const bool kHasPopcount = DetectPopcount();
 
+struct PortableDistance {
+    int operator()(const uint8_t* a, const uint8_t* b) const { return HammingDistancePortable(a, b); }
+};
+
 }  // namespace
 
 int HammingDistancePortable(const uint8_t* a, const uint8_t* b) {
@@ -43,15 +49,15 @@ int HammingDistance(const uint8_t* a, const uint8_t* b) {
     return kHasPopcount ? HammingDistancePopcount(a, b) : HammingDistancePortable(a, b);
 }
 
-void HammingDistances(const uint8_t* query, const uint8_t* base, const uint32_t* candidates, int count,
-                      int* distances) {
-    if (kHasPopcount) {
-        HammingDistancesPopcount(query, base, candidates, count, distances);
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        distances[i] =
-            HammingDistancePortable(query, base + static_cast<size_t>(candidates[i]) * kDescriptorBytes);
+void ScanRunsPortable(const uint8_t* query, const DescriptorRun* runs, int runCount, NearestTwo& nearest) {
+    detail::ScanRunsWith(PortableDistance{}, query, runs, runCount, nearest);
+}
+
+void ScanRuns(const uint8_t* query, const DescriptorRun* runs, int runCount, NearestTwo& nearest) {
+    if (kHasPopcount)
+        ScanRunsPopcount(query, runs, runCount, nearest);
+    else
+        ScanRunsPortable(query, runs, runCount, nearest);
 }
 
 }  // namespace ardeno::recogniser

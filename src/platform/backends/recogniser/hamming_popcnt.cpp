@@ -1,8 +1,9 @@
-// The Hamming kernel compiled for the population-count instruction. Only called after the
+// The Hamming kernels compiled for the population-count instruction. Only called after the
 // dispatcher in hamming.cpp has checked that the CPU has the instruction.
 #include <cstring>
 
 #include "platform/backends/recogniser/hamming.h"
+#include "platform/backends/recogniser/hamming_scan.h"
 
 namespace ardeno::recogniser {
 
@@ -16,16 +17,18 @@ inline int Distance(const uint8_t* a, const uint8_t* b) {
            __builtin_popcountll(x[2] ^ y[2]) + __builtin_popcountll(x[3] ^ y[3]);
 }
 
+struct PopcountDistance {
+    int operator()(const uint8_t* a, const uint8_t* b) const { return Distance(a, b); }
+};
+
 }  // namespace
 
 int HammingDistancePopcount(const uint8_t* a, const uint8_t* b) {
     return Distance(a, b);
 }
 
-void HammingDistancesPopcount(const uint8_t* query, const uint8_t* base, const uint32_t* candidates,
-                              int count, int* distances) {
-    for (int i = 0; i < count; ++i)
-        distances[i] = Distance(query, base + static_cast<size_t>(candidates[i]) * kDescriptorBytes);
+void ScanRunsPopcount(const uint8_t* query, const DescriptorRun* runs, int runCount, NearestTwo& nearest) {
+    detail::ScanRunsWith(PopcountDistance{}, query, runs, runCount, nearest);
 }
 
 }  // namespace ardeno::recogniser

@@ -1,4 +1,5 @@
-// The binary-descriptor hash index: building the tables and matching a frame's descriptors.
+// The binary-descriptor hash index: building the tables, and matching queries against them with
+// several queries' memory reads in flight at once.
 #include "platform/backends/recogniser/lsh_index.h"
 
 #include <algorithm>
@@ -14,10 +15,18 @@ namespace {
 
 constexpr int kTables = 8;
 
+// About one entry per bucket at every size, so that a probe costs the same with 13 pages or 1,000.
 int KeyBitsFor(size_t count) {
     const int bits = count > 1 ? static_cast<int>(std::floor(std::log2(static_cast<double>(count)))) : 1;
-    return std::clamp(bits, 8, 16);
+    return std::clamp(bits, 8, 20);
 }
+
+// Queries in flight: while one query's buckets are scanned, the next one's bucket contents and the
+// one after's bucket bounds are on their way from memory. A large index lives far outside the
+// caches, and its probes would otherwise wait on memory one after another.
+constexpr int kInFlight = 3;
+// A bucket's first entries are fetched ahead; the rest of a rare long bucket streams in behind.
+constexpr uint32_t kPrefetchedEntries = 32;
 
 }  // namespace
 
@@ -61,33 +70,87 @@ void LshIndex::Build(const cv::Mat& descriptors, uint64_t seed) {
     }
 }
 
+template <typename Scan>
+void LshIndex::ScanEachQuery(const cv::Mat& queries, Scan scan) const {
+    const size_t probesPerQuery = tables_.size() * static_cast<size_t>(keyBits_ + 1);
+    std::vector<uint32_t> probes[kInFlight];
+    std::vector<DescriptorRun> runs[kInFlight];
+    for (int k = 0; k < kInFlight; ++k) {
+        probes[k].resize(probesPerQuery);
+        runs[k].reserve(probesPerQuery);
+    }
+    // Step s: the bucket bounds of query s are fetched, the buckets of query s-1, and query s-2 is
+    // scanned. Runs keep the probe order, so the result is that of probing one query at a time.
+    for (int step = 0; step < queries.rows + 2; ++step) {
+        if (step < queries.rows) {
+            std::vector<uint32_t>& probe = probes[step % kInFlight];
+            const uint8_t* query = queries.ptr<uint8_t>(step);
+            size_t n = 0;
+            for (const Table& table : tables_) {
+                const uint32_t key = Key(table, query);
+                for (int flip = -1; flip < keyBits_; ++flip, ++n) {
+                    probe[n] = flip < 0 ? key : key ^ (1u << flip);
+                    __builtin_prefetch(&table.offsets[probe[n]]);
+                }
+            }
+        }
+        if (step >= 1 && step - 1 < queries.rows) {
+            const std::vector<uint32_t>& probe = probes[(step - 1) % kInFlight];
+            std::vector<DescriptorRun>& run = runs[(step - 1) % kInFlight];
+            run.clear();
+            size_t n = 0;
+            for (const Table& table : tables_) {
+                for (int p = 0; p <= keyBits_; ++p, ++n) {
+                    const uint32_t begin = table.offsets[probe[n]], end = table.offsets[probe[n] + 1];
+                    if (begin == end) continue;
+                    const uint8_t* descriptors =
+                        &table.descriptors[static_cast<size_t>(begin) * kDescriptorBytes];
+                    const uint32_t lines =
+                        std::min<uint32_t>(end - begin, kPrefetchedEntries) * kDescriptorBytes / 64;
+                    for (uint32_t line = 0; line <= lines; ++line)
+                        __builtin_prefetch(descriptors + line * 64);
+                    __builtin_prefetch(&table.ids[begin]);
+                    run.push_back(DescriptorRun{descriptors, &table.ids[begin], end - begin});
+                }
+            }
+        }
+        if (step >= 2) {
+            const int q = step - 2;
+            const std::vector<DescriptorRun>& run = runs[q % kInFlight];
+            scan(q, run.data(), static_cast<int>(run.size()));
+        }
+    }
+}
+
 void LshIndex::Match(const cv::Mat& queries, int maxDistance, double ratio,
                      std::vector<DescriptorMatch>& out) const {
     out.clear();
     if (count_ == 0) return;
-    const bool popcount = HammingUsesPopcount();
-    for (int q = 0; q < queries.rows; ++q) {
+    ScanEachQuery(queries, [&](int q, const DescriptorRun* runs, int runCount) {
+        NearestTwo nearest;
+        ScanRuns(queries.ptr<uint8_t>(q), runs, runCount, nearest);
+        if (nearest.best <= maxDistance && (nearest.second > 256 || nearest.best < ratio * nearest.second))
+            out.push_back(DescriptorMatch{q, nearest.bestId, nearest.best});
+    });
+}
+
+std::vector<int> LshIndex::NearestOfOtherGroups(const cv::Mat& queries, std::span<const int> queryGroups,
+                                                std::span<const int> entryGroups, int closeEnough) const {
+    std::vector<int> nearest(static_cast<size_t>(queries.rows), 256);
+    if (count_ == 0) return nearest;
+    ScanEachQuery(queries, [&](int q, const DescriptorRun* runs, int runCount) {
         const uint8_t* query = queries.ptr<uint8_t>(q);
-        int best = 257, second = 257;
-        uint32_t bestId = 0;
-        ForCandidates(query, [&](const Table& table, uint32_t begin, uint32_t end) {
-            for (uint32_t slot = begin; slot < end; ++slot) {
-                const uint8_t* d = &table.descriptors[static_cast<size_t>(slot) * kDescriptorBytes];
-                const int distance =
-                    popcount ? HammingDistancePopcount(query, d) : HammingDistancePortable(query, d);
-                const uint32_t id = table.ids[slot];
-                if (distance < best) {
-                    if (id != bestId) second = best;
-                    best = distance;
-                    bestId = id;
-                } else if (distance < second && id != bestId) {
-                    second = distance;
-                }
+        const int group = queryGroups[static_cast<size_t>(q)];
+        int best = 256;
+        for (int r = 0; r < runCount && best >= closeEnough; ++r)
+            for (uint32_t i = 0; i < runs[r].count && best >= closeEnough; ++i) {
+                if (entryGroups[runs[r].ids[i]] == group) continue;
+                best = std::min(best, HammingDistance(query, runs[r].descriptors +
+                                                                 static_cast<size_t>(i) * kDescriptorBytes));
             }
-        });
-        if (best <= maxDistance && (second > 256 || best < ratio * second))
-            out.push_back(DescriptorMatch{q, bestId, best});
-    }
+        nearest[static_cast<size_t>(q)] = best;
+    });
+    return nearest;
 }
 
 }  // namespace ardeno::recogniser

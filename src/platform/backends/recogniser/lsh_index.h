@@ -1,11 +1,13 @@
 // A locality-sensitive hash index over 256-bit binary descriptors: several tables, each keyed by
 // a fixed random choice of descriptor bits, probed at the query's key and at every key one bit
 // away. Each table keeps its own copy of the descriptors in bucket order so that a probe reads
-// memory in sequence. Lets matching cost grow slowly with the number of pages.
-// Read-only after Build; Match may run on several threads at once.
+// memory in sequence, and the keys grow with the index so that buckets stay small. Lets matching
+// cost grow slowly with the number of pages.
+// Read-only after Build; its queries may run on several threads at once.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -31,9 +33,12 @@ public:
     void Match(const cv::Mat& queries, int maxDistance, double ratio,
                std::vector<DescriptorMatch>& out) const;
 
-    // The nearest entry among the candidates for which accept(entry) is true; distance 256 if none.
-    template <typename Accept>
-    DescriptorMatch Nearest(const uint8_t* query, Accept accept) const;
+    // Per query row, the distance to its nearest candidate among the entries of other groups than
+    // its own (a group per query row and per indexed entry, such as the page of each point); 256 if
+    // none. The search of a row ends at the first such entry closer than `closeEnough`, whose
+    // distance it gives.
+    std::vector<int> NearestOfOtherGroups(const cv::Mat& queries, std::span<const int> queryGroups,
+                                          std::span<const int> entryGroups, int closeEnough) const;
 
 private:
     struct Table {
@@ -43,38 +48,14 @@ private:
         std::vector<uint8_t> descriptors;  // descriptors per slot, 32 bytes each
     };
     uint32_t Key(const Table& table, const uint8_t* descriptor) const;
-    template <typename Visit>
-    void ForCandidates(const uint8_t* query, Visit visit) const;
+    // scan(row, runs, runCount) for every query row, with the buckets of the rows after it on their
+    // way from memory.
+    template <typename Scan>
+    void ScanEachQuery(const cv::Mat& queries, Scan scan) const;
 
     int keyBits_ = 0;
     size_t count_ = 0;
     std::vector<Table> tables_;
 };
-
-template <typename Visit>
-void LshIndex::ForCandidates(const uint8_t* query, Visit visit) const {
-    for (const Table& table : tables_) {
-        const uint32_t key = Key(table, query);
-        for (int flip = -1; flip < keyBits_; ++flip) {
-            const uint32_t probe = flip < 0 ? key : key ^ (1u << flip);
-            const uint32_t begin = table.offsets[probe], end = table.offsets[probe + 1];
-            if (begin != end) visit(table, begin, end);
-        }
-    }
-}
-
-template <typename Accept>
-DescriptorMatch LshIndex::Nearest(const uint8_t* query, Accept accept) const {
-    DescriptorMatch nearest;
-    ForCandidates(query, [&](const Table& table, uint32_t begin, uint32_t end) {
-        for (uint32_t slot = begin; slot < end; ++slot) {
-            if (!accept(table.ids[slot])) continue;
-            const int distance =
-                HammingDistance(query, &table.descriptors[static_cast<size_t>(slot) * kDescriptorBytes]);
-            if (distance < nearest.distance) nearest = DescriptorMatch{0, table.ids[slot], distance};
-        }
-    });
-    return nearest;
-}
 
 }  // namespace ardeno::recogniser

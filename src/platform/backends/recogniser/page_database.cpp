@@ -1,11 +1,12 @@
 // Building the page database: read and hash the page files, take trained pages from the cache or
-// train the missing ones on a few threads, then index all descriptors, measure distinctness and
-// list each page's look-alikes.
+// train the missing ones on a few threads, then index all descriptors, measure distinctness (on a
+// few threads too) and list each page's look-alikes.
 #include "platform/backends/recogniser/page_database.h"
 
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <span>
 #include <thread>
 
 #include <opencv2/imgcodecs.hpp>
@@ -41,19 +42,40 @@ cv::Mat DecodePage(const std::filesystem::path& file) {
     return grey;
 }
 
+// Per indexed point, the distance to the nearest point of another page, on a few threads (a
+// thousand-page database holds some 360,000 points).
+std::vector<int> NearestOfOtherPages(const PageDatabase& db, int threads) {
+    const int rows = db.descriptors.rows;
+    const int chunks = std::clamp(rows / 20000, 1, std::max(1, threads));
+    std::vector<std::vector<int>> parts(static_cast<size_t>(chunks));
+    auto work = [&](int chunk) {
+        const int begin = static_cast<int>(static_cast<int64_t>(rows) * chunk / chunks);
+        const int end = static_cast<int>(static_cast<int64_t>(rows) * (chunk + 1) / chunks);
+        parts[static_cast<size_t>(chunk)] = db.index.NearestOfOtherGroups(
+            db.descriptors.rowRange(begin, end),
+            std::span(db.entryPage).subspan(static_cast<size_t>(begin), static_cast<size_t>(end - begin)),
+            db.entryPage, kAmbiguousDistance);
+    };
+    std::vector<std::thread> pool;
+    for (int c = 1; c < chunks; ++c) pool.emplace_back(work, c);
+    work(0);
+    for (auto& t : pool) t.join();
+    std::vector<int> nearest;
+    for (const auto& part : parts) nearest.insert(nearest.end(), part.begin(), part.end());
+    return nearest;
+}
+
 // Per page, the share of points far from every point of other pages; and the index without the
 // points that another page has almost the same (shared layout, lettering), which only mislead.
-void MeasureDistinctnessAndPrune(PageDatabase& db) {
+// The search for a point stops at the first point of another page close enough to prune it.
+void MeasureDistinctnessAndPrune(PageDatabase& db, int threads) {
     std::vector<uint8_t> keep(db.entryPage.size(), 1);
     std::vector<int> distinct(db.pages.size(), 0);
     if (db.pages.size() > 1) {
+        const std::vector<int> nearest = NearestOfOtherPages(db, threads);
         for (size_t e = 0; e < db.entryPage.size(); ++e) {
-            const int page = db.entryPage[e];
-            const DescriptorMatch nearest =
-                db.index.Nearest(db.descriptors.ptr<uint8_t>(static_cast<int>(e)),
-                                 [&](uint32_t id) { return db.entryPage[id] != page; });
-            if (nearest.distance > kDistinctDistance) ++distinct[static_cast<size_t>(page)];
-            if (nearest.distance < kAmbiguousDistance) keep[e] = 0;
+            if (nearest[e] > kDistinctDistance) ++distinct[static_cast<size_t>(db.entryPage[e])];
+            if (nearest[e] < kAmbiguousDistance) keep[e] = 0;
         }
     }
     for (size_t p = 0; p < db.pages.size(); ++p) {
@@ -122,6 +144,9 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
         load.error = "no catalogue pages to recognise (the page list is empty)";
         return load;
     }
+    const int workers =
+        std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1,
+                   threads > 0 ? threads : 6);
     auto db = std::make_unique<PageDatabase>();
     db->pages.resize(files.size());
     std::vector<PendingPage> pending;
@@ -148,9 +173,6 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
     }
 
     if (!pending.empty()) {
-        const int workers =
-            std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1,
-                       threads > 0 ? threads : 6);
         std::atomic<size_t> next{0};
         std::atomic<bool> cacheFailed{false}, trainingFailed{false};
         auto work = [&] {
@@ -202,7 +224,7 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
     }
     if (!blocks.empty()) cv::vconcat(blocks, db->descriptors);
     db->index.Build(db->descriptors);
-    MeasureDistinctnessAndPrune(*db);
+    MeasureDistinctnessAndPrune(*db, workers);
     FindLookAlikes(*db);
     load.database = std::move(db);
     return load;
