@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine_frame_floor.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -13,12 +14,12 @@ namespace {
 
 constexpr int kObjects = 10000;
 
-class Counter : public Behaviour {
+class Counter : public Behaviour, public bench::FloorTick {
     ARDENO_BEHAVIOUR(Counter, Behaviour)
 public:
     long ticks = 0;
     // The floor's entry: the same work behind a plain virtual call.
-    virtual void Tick() { ++ticks; }
+    void Tick() override { ++ticks; }
 
 protected:
     void OnUpdate() override { ++ticks; }
@@ -36,10 +37,9 @@ BENCHMARK(BM_WorldUpdateStep)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     World world;
-    std::vector<Counter*> counters;
+    std::vector<bench::FloorTick*> counters;
     for (int i = 0; i < kObjects; ++i) counters.push_back(world.CreateObject("o")->AddBehaviour<Counter>());
-    for (auto _ : state)
-        for (Counter* c : counters) c->Tick();
+    for (auto _ : state) bench::TickAll(counters);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
