@@ -25,8 +25,8 @@ std::vector<Picture> Pictures() {
     PageViewSpec kesta;
     kesta.seed = 41;
     kesta.background = ViewBackground::Desk;
-    kesta.tiltDegrees = 18;
-    kesta.tiltAxisDegrees = 15;
+    kesta.tiltDegrees = 30;
+    kesta.tiltAxisDegrees = 195;  // seen from the page's lower edge, as a person at a desk sees it
     kesta.rollDegrees = -8;
     kesta.heightShare = 0.85;
     kesta.noiseSigma = 2.0;

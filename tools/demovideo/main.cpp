@@ -1,5 +1,5 @@
 // ardeno-demovideo: renders a catalogue page lying on a wooden desk seen by a moving camera
-// (approach, hold, tilt, pan), 640x480 at 20 frames per second, as an MJPG AVI (JPEG quality 45:
+// (approach, hold, tilt, pan, as a person at the desk holds it), 640x480 at 20 frames per second, as an MJPG AVI (JPEG quality 45:
 // the textured pages make large frames, so the four seconds stay near 5 MB). Deterministic.
 // Usage: ardeno-demovideo [--page Model] [--out FILE]; default Kesta into content/video/demo.avi.
 #include <cmath>
@@ -19,27 +19,30 @@ double Ease(double t) {
     return t * t * (3 - 2 * t);
 }
 
-// The camera path: seconds 0-1 approach, 1-2 hold, 2-3 tilt to 45 degrees and back, 3-4 pan.
+// The camera path of a person at a desk holding the camera over the page from its lower edge (tilt
+// axis about 180 degrees: the page's top is the far edge, so the car stands up in the picture):
+// seconds 0-1 approach while tilting in, 1-2 hold, 2-3 tilt further to 55 degrees and back, 3-4
+// pan with a small turn around the page.
 PageViewSpec CameraAt(int frame) {
     PageViewSpec s;
     s.seed = 2024;
     s.background = ViewBackground::Desk;
     s.noiseSigma = 2.0;
     const double t = frame / kFramesPerSecond;
-    s.tiltDegrees = 8;
-    s.tiltAxisDegrees = 10;
-    s.rollDegrees = -6;
+    constexpr double kPi = 3.14159265358979;
+    s.tiltDegrees = 38;
+    s.tiltAxisDegrees = 188;
+    s.rollDegrees = -4;
+    s.heightShare = 0.8;
     if (t < 1) {
-        s.heightShare = 0.35 + 0.5 * Ease(t);
-    } else if (t < 2) {
-        s.heightShare = 0.85;
-    } else if (t < 3) {
-        s.heightShare = 0.85;
-        s.tiltDegrees = 8 + 37 * std::sin((t - 2) * 3.14159265);
-    } else {
-        s.heightShare = 0.85;
-        s.shiftX = 0.22 * std::sin((t - 3) * 2 * 3.14159265);
-        s.rollDegrees = -6 + 10 * std::sin((t - 3) * 3.14159265);
+        s.heightShare = 0.35 + 0.45 * Ease(t);
+        s.tiltDegrees = 15 + 23 * Ease(t);
+    } else if (t >= 2 && t < 3) {
+        s.tiltDegrees = 38 + 17 * std::sin((t - 2) * kPi);
+    } else if (t >= 3) {
+        s.shiftX = 0.2 * std::sin((t - 3) * 2 * kPi);
+        s.tiltAxisDegrees = 188 - 22 * std::sin((t - 3) * kPi);
+        s.rollDegrees = -4 + 8 * std::sin((t - 3) * kPi);
     }
     return s;
 }

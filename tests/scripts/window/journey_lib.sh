@@ -2,15 +2,16 @@
 # is fed with, and one step of the journey as one process of the app.
 
 # journey_views FOLDER SOURCE_DIR PAGE_VIEW: the Tamo page on a desk, the Kesta page on cloth and
-# the desk without a page, as the script's "ar frame views/..." reads them.
+# the desk without a page, as the script's "ar frame views/..." reads them. The pages are seen
+# from their lower edge (tilt axis about 180 degrees), as by a person at the desk.
 journey_views() {
   local folder=$1 pages=$2/content/pages pageview=$3
   mkdir -p "$folder"
   "$pageview" --out "$folder/none.png" --size 1280x720 --seed 7 --noise 2
   "$pageview" --page "$pages/Tamo.png" --out "$folder/tamo.png" --size 1280x720 --seed 7 --noise 2 \
-    --tilt 40 --roll -8 --height 0.8
+    --tilt 40 --tilt-axis 180 --roll -8 --height 0.8
   "$pageview" --page "$pages/Kesta.png" --out "$folder/kesta.png" --size 1280x720 --seed 3 --noise 2 \
-    --background cloth --tilt 30 --tilt-axis 20 --roll 6 --height 0.8
+    --background cloth --tilt 30 --tilt-axis 200 --roll 6 --height 0.8
 }
 
 # journey_step EXE window|headless CONTENT PREFS SCRIPT LOG: runs one script in the current folder
