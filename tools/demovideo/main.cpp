@@ -1,6 +1,7 @@
-// ardeno-demovideo: renders a catalogue page lying on a wooden desk seen by a moving camera
-// (approach, hold, tilt, pan, as a person at the desk holds it), 640x480 at 20 frames per second, as an MJPG AVI (JPEG quality 45:
-// the textured pages make large frames, so the four seconds stay near 5 MB). Deterministic.
+// ardeno-demovideo: renders a catalogue page lying on a wooden desk seen by a moving camera (an
+// approach, a hold, a tilt and a pan, held as a person at the desk holds it), 640x480 at 20 frames
+// per second, as an MJPG AVI (JPEG quality 45: the textured pages make large frames, so the four
+// seconds stay near 5 MB). Deterministic.
 // Usage: ardeno-demovideo [--page Model] [--out FILE]; default Kesta into content/video/demo.avi.
 #include <cmath>
 #include <cstdio>
