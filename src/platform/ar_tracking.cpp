@@ -173,8 +173,11 @@ bool ArTracking::TrackerRunning() {
 // ---------------------------------------------------------------------------------------------
 // Hint label
 
-void CameraHintLabel::OnCreate() {
-    if (Text* label = GetBehaviour<Text>()) label->text = ArTracking::Tracker().SourceHint();
+void CameraHintLabel::Refresh() {
+    Text* label = GetBehaviour<Text>();
+    if (!label) return;
+    std::string hint = ArTracking::Tracker().SourceHint();
+    if (label->text != hint) label->text = std::move(hint);
 }
 
 void SearchingLabel::OnUpdate() {

@@ -64,7 +64,8 @@ public:
     bool SetFocusMode(FocusMode mode) override;
     void Stop() override;
     std::optional<std::string> FeedImage(const ImageView& picture) override;
-    std::string SourceHint() const override { return hint_; }
+    // The hint until a script feeds a picture: from then on the recogniser has a source.
+    std::string SourceHint() const override { return imageTracker_ ? std::string{} : hint_; }
 
 private:
     std::string hint_;
@@ -118,14 +119,18 @@ std::unique_ptr<ArTracker> CreateCameraTracker(const CameraTrackerConfig& config
 OwnedImage LoadCameraPicture(const std::filesystem::path& file, std::string* error);
 
 // A label that tells, in one line, how to give the tracker a picture source; empty text when it
-// has one.
+// has one, or once it gets one.
 class CameraHintLabel : public Behaviour {
     ARDENO_BEHAVIOUR(CameraHintLabel, Behaviour)
 public:
     static void Describe(TypeBuilder<CameraHintLabel>&) {}
 
 protected:
-    void OnCreate() override;
+    void OnCreate() override { Refresh(); }
+    void OnUpdate() override { Refresh(); }
+
+private:
+    void Refresh();
 };
 
 // A label shown only while no followed page is tracked ("point the camera at a page"): its text

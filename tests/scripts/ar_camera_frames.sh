@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The camera tracker on camera pictures fed by the script (generated views of catalogue pages):
-# the Tamo page is found and unlocks the car, which stands on the page and answers a touch; a
-# picture without a page loses it; then the Kesta page is found. Then the same tracker on the demo
+# the Tamo page is found and unlocks the car, which stands on the page and answers a touch, and the
+# no-camera hint is gone; a picture without a page loses it; then the Kesta page is found. Then the same tracker on the demo
 # video given with --camera (played at its frame rate in the run's fixed steps). Without the camera
 # tracker module beside the executable, both say so in one line.
 set -u
@@ -26,6 +26,7 @@ expect pref 0 1
 expect trace "sfx Audio/CarUnlocked"
 tap /Target_Tamo/Tamo
 expect ARCarManager.SelectedCar = /Target_Tamo/Tamo
+expect /Canvas/CameraHint.Text.text = ""
 ar frame $fixtures/no_page.jpg
 ar frame $fixtures/no_page.jpg
 ar frame $fixtures/no_page.jpg
