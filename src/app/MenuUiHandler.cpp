@@ -29,11 +29,6 @@ void MenuUiHandler::Describe(TypeBuilder<MenuUiHandler>& t) {
 }
 
 namespace {
-AudioManager* Audio(UserInterface& screen) {
-    GameInstance* game = screen.GameInstance();
-    return game ? game->AudioMgr() : nullptr;
-}
-
 template <typename F>
 void Attach(const Ref<Button>& button, MenuUiHandler* screen, F action) {
     if (Button* b = button.Get())
@@ -74,14 +69,14 @@ void MenuUiHandler::OnUpdate() {
 }
 
 void MenuUiHandler::OpenArScreen() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
+    if (AudioManager* a = Audio()) a->PlaySFXTap();
     if (Button* b = BtnScanARScreen.Get()) b->Object().SetActive(false);
     if (SceneObject* loading = _arLoadingObj.Get()) loading->SetActive(true);
     SceneLoader::Load("AR");
 }
 
 void MenuUiHandler::OpenCatalogueScreen() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
+    if (AudioManager* a = Audio()) a->PlaySFXTap();
     if (Button* b = BtnCatalogueScreen.Get()) b->Object().SetActive(false);
     if (SceneObject* loading = _catalogueLoadingObj.Get()) loading->SetActive(true);
     if (::ardeno::GameInstance* game = GameInstance())
@@ -90,31 +85,31 @@ void MenuUiHandler::OpenCatalogueScreen() {
 }
 
 void MenuUiHandler::OnClickInfo() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXOpenInfo();
+    if (AudioManager* a = Audio()) a->PlaySFXOpenInfo();
     if (SceneObject* panel = _panelInfo.Get()) panel->SetActive(true);
     _isPanelInfoEnabled = true;
     if (Animator* animator = _panelInfoAnimator.Get()) animator->SetBool("Active", true);
 }
 
 void MenuUiHandler::OnClickCloseInfo() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXPressBack();
+    if (AudioManager* a = Audio()) a->PlaySFXPressBack();
     _isPanelInfoEnabled = false;
     if (Animator* animator = _panelInfoAnimator.Get()) animator->SetBool("Active", false);
 }
 
 void MenuUiHandler::OnClickExit() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
+    if (AudioManager* a = Audio()) a->PlaySFXTap();
     if (SceneObject* confirmation = _PanelExitConfirmation.Get()) confirmation->SetActive(true);
 }
 
 void MenuUiHandler::OnClickYesExit() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
+    if (AudioManager* a = Audio()) a->PlaySFXTap();
     Application::Quit();
 }
 
 void MenuUiHandler::OnCLickNoExit() {
     _isPanelInfoEnabled = false;
-    if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
+    if (AudioManager* a = Audio()) a->PlaySFXTap();
     if (SceneObject* confirmation = _PanelExitConfirmation.Get()) confirmation->SetActive(false);
 }
 

@@ -17,6 +17,11 @@ GameInstance* UserInterface::GameInstance() {
     return _gameInstance.Get();
 }
 
+AudioManager* UserInterface::Audio() {
+    ::ardeno::GameInstance* game = GameInstance();
+    return game ? game->AudioMgr() : nullptr;
+}
+
 void UserInterface::OnCreate() {
     _gameInstance = GameInstance::Instance();
 }

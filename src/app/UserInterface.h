@@ -17,6 +17,8 @@ public:
 
     // The cached app object, fetched on first use when missing.
     ::ardeno::GameInstance* GameInstance();
+    // The app's sound service; nothing when there is no app object.
+    AudioManager* Audio();
 
 protected:
     void OnCreate() override;

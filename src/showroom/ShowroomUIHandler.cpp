@@ -43,11 +43,6 @@ void ShowroomUIHandler::Describe(TypeBuilder<ShowroomUIHandler>& t) {
 
 namespace {
 
-AudioManager* Audio(UserInterface& screen) {
-    ::ardeno::GameInstance* game = screen.GameInstance();
-    return game ? game->AudioMgr() : nullptr;
-}
-
 void SetActive(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* o = object.Get()) o->SetActive(active);
 }
@@ -118,29 +113,29 @@ void ShowroomUIHandler::PressBack() {
         OpenPanel(false);
         if (catalogue) catalogue->OpenPanel(true);
     }
-    if (AudioManager* a = Audio(*this)) a->PlaySFXPressBack();
+    if (AudioManager* a = Audio()) a->PlaySFXPressBack();
 }
 
 void ShowroomUIHandler::OpenColorPicker() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXOpenInfo();
+    if (AudioManager* a = Audio()) a->PlaySFXOpenInfo();
     SetActive(LayoutButton, false);
     SetActive(LayoutColorPicker, true);
 }
 
 void ShowroomUIHandler::OpenSpecification() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXOpenInfo();
+    if (AudioManager* a = Audio()) a->PlaySFXOpenInfo();
     SetActive(LayoutButton, false);
     if (UISpecification* panel = Specificator.Get()) panel->Show();
 }
 
 void ShowroomUIHandler::OpenCompare() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXOpenInfo();
+    if (AudioManager* a = Audio()) a->PlaySFXOpenInfo();
     SetActive(LayoutButton, false);
     if (UICompareWith* picker = _uiCompareWith.Get()) picker->Show();
 }
 
 void ShowroomUIHandler::openInteriorScene() {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
+    if (AudioManager* a = Audio()) a->PlaySFXTap();
     ::ardeno::GameInstance* game = GameInstance();
     const TheCar* car = SelectedCar.Get();
     if (game && car) {

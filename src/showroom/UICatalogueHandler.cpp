@@ -27,11 +27,6 @@ void UICatalogueHandler::Describe(TypeBuilder<UICatalogueHandler>& t) {
 }
 
 namespace {
-AudioManager* Audio(UserInterface& screen) {
-    ::ardeno::GameInstance* game = screen.GameInstance();
-    return game ? game->AudioMgr() : nullptr;
-}
-
 void SetActive(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* o = object.Get()) o->SetActive(active);
 }
@@ -71,12 +66,12 @@ void UICatalogueHandler::OnUpdate() {
 
 void UICatalogueHandler::Pressback() {
     if (OnSelectSecondCar) return;
-    if (AudioManager* a = Audio(*this)) a->PlaySFXPressBack();
+    if (AudioManager* a = Audio()) a->PlaySFXPressBack();
     SceneLoader::Load("UI_MainMenu");
 }
 
 void UICatalogueHandler::ChooseCar(ArdenoCarModel CarModel) {
-    if (AudioManager* a = Audio(*this)) a->PlaySFXTap();
+    if (AudioManager* a = Audio()) a->PlaySFXTap();
     OpenPanel(false);
     ShowroomCarManager* manager = carManager.Get();
     if (!OnSelectSecondCar) {
