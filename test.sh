@@ -7,7 +7,6 @@ tools/install-deps.sh
 presets=${ARDENO_TEST_PRESETS:-"default asan"}
 for preset in $presets; do
   echo "== $preset =="
-  cmake --preset "$preset" -DARDENO_BUILD_BENCH=OFF -DARDENO_WERROR=ON >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)"
+  tools/build-preset.sh "$preset" -DARDENO_BUILD_BENCH=OFF -DARDENO_WERROR=ON
   ctest --preset "$preset" -j"$(nproc)"
 done

@@ -32,7 +32,8 @@ function(ardeno_folder_tests folder)
   target_include_directories(tests_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(tests_${folder} PRIVATE
     ARDENO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARDENO_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-  gtest_discover_tests(tests_${folder} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} ENVIRONMENT "${ARG_ENVIRONMENT}")
+  # Parameterised cases keep the names their suites give them (never the parameter's bytes).
+  gtest_discover_tests(tests_${folder} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${folder} ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # ardeno_link_all(TARGET): links every system library as a whole archive, so that the behaviour

@@ -12,6 +12,7 @@
 # overrides the mirror).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source packaging/debian_root.sh
 source_dir=$PWD
 work=$(realpath -m "${1:-build/deb-check}")
 root=$work/root
@@ -23,19 +24,6 @@ step() { echo "== $* ($(($(date +%s) - started)) s)"; }
 [ "$(id -u)" -eq 0 ] || fail "run as root (debootstrap and chroot need it)"
 command -v debootstrap >/dev/null || fail "debootstrap is missing (apt-get install debootstrap)"
 
-# The Debian mirror of this machine's apt sources: the first entry that serves bookworm itself.
-mirror=${ARDENO_DEB_MIRROR:-}
-if [ -z "$mirror" ]; then
-  mirror=$( (cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true) |
-    awk '$1 == "deb" && $3 == "bookworm" { for (i = 2; i <= NF; ++i) if ($i ~ /^https?:/) { print $i; exit } }')
-fi
-if [ -z "$mirror" ]; then
-  mirror=$( (cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true) |
-    awk 'BEGIN { RS = "" } /Suites:[^\n]*bookworm( |\n|$)/ && /Components:[^\n]*main/ {
-           if (match($0, /URIs: *[^ \n]+/)) { u = substr($0, RSTART, RLENGTH); sub(/URIs: */, "", u); print u; exit } }')
-fi
-[ -n "$mirror" ] || fail "no bookworm mirror in /etc/apt/sources.list*; set ARDENO_DEB_MIRROR"
-
 step "building the release preset and the package"
 cmake --preset release >/dev/null
 cmake --build --preset release -j"${JOBS:-6}" --target ardeno-catalogue ardeno-scan
@@ -45,25 +33,9 @@ deb=$(ls -t build/release/ardeno-catalogue_*.deb | head -1)
 echo "package: $deb, $(du -k "$deb" | cut -f1) KiB"
 dpkg-deb -f "$deb" Depends
 
-cleanup() {
-  for m in "$root/dev/shm" "$root/dev/pts" "$root/proc" "$root/sys"; do
-    mountpoint -q "$m" && umount -l "$m"
-  done
-  return 0
-}
-trap cleanup EXIT
-cleanup
-rm -rf "$root"
-mkdir -p "$root"
-
-step "bootstrapping a minimal Debian 12 root from $mirror"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  { tail -20 "$work/debootstrap.log"; fail "debootstrap failed (log: $work/debootstrap.log)"; }
-mount -t proc proc "$root/proc"
-mount -t sysfs sys "$root/sys"
-mkdir -p "$root/dev/shm" "$root/dev/pts"
-mount -t tmpfs shm "$root/dev/shm"
-mount -t devpts devpts "$root/dev/pts"
+trap 'debian_root_unmount "$root"' EXIT
+step "bootstrapping a minimal Debian 12 root from $(debian_mirror)"
+debian_root_bootstrap "$root" "$work/debootstrap.log"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 as_user() { chroot --userspec=tester:tester "$root" env -i PATH=/usr/bin:/bin HOME=/home/tester \
   XDG_RUNTIME_DIR=/tmp/tester-runtime SDL_AUDIODRIVER=dummy "$@"; }

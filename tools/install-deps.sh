@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Ardeno Catalogue need, when
-# they are missing (apt-get; through sudo when not root). Safe to run again: it installs nothing
-# that is already there.
+# Installs the Debian packages that building, running, testing and fuzzing Ardeno Catalogue need,
+# when they are missing (apt-get; through sudo when not root). Safe to run again: it installs
+# nothing that is already there and prints nothing then. It prints one line per stage; apt's and
+# dpkg's own output goes to a log file (ARDENO_INSTALL_LOG, default
+# ~/.cache/ardeno-catalogue/install.log), whose end is shown when a stage fails.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang clang-format pkg-config
+  # clang's sanitizer and libFuzzer runtimes (only recommended by clang, so named here)
+  libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libstb-dev libdeflate-dev libsdl2-dev libopencv-dev libtinygltf-dev libcairo2-dev
   libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
@@ -20,9 +24,43 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+log=${ARDENO_INSTALL_LOG:-${XDG_CACHE_HOME:-$HOME/.cache}/ardeno-catalogue/install.log}
+mkdir -p "$(dirname "$log")"
+: >"$log"
+
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: ${#missing[@]} Debian packages are missing and installing them needs root;" \
+      "as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "install-deps: installing ${#missing[@]} Debian packages needs root: sudo runs apt-get" \
+    "(it may ask for your password)"
+  # sudo resets the environment; env passes the non-interactive front-end through to apt and dpkg.
+  as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+fi
+
+stage() {  # stage DESCRIPTION COMMAND...: runs COMMAND into the log, one line of ours about it
+  local what=$1
+  shift
+  local started=$SECONDS
+  echo "== $*" >>"$log"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "install-deps: $what failed; the end of $log:" >&2
+    tail -n 15 "$log" >&2
+    exit 1
+  fi
+  echo "install-deps: $what: done in $((SECONDS - started)) s"
+}
+
+stage "updating the package lists (log: $log)" "${as_root[@]}" apt-get update -q
+# apt's own summary (how many packages with their dependencies, the download and disk sizes),
+# read from a dry run before the real one.
+summary=$("${as_root[@]}" apt-get install --no-install-recommends --assume-no "${missing[@]}" 2>&1 || true)
+count=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' <<<"$summary" | head -1)
+download=$(sed -n 's/^Need to get \([^ ]* [^ ]*\).*/\1/p' <<<"$summary" | head -1)
+disk=$(sed -n 's/^After this operation, \([^ ]* [^ ]*\) of additional disk space.*/\1/p' <<<"$summary" | head -1)
+echo "install-deps: ${missing[*]}"
+what="installing ${count:-the} packages with their dependencies (${download:-?} to download, ${disk:-?} on disk)"
+stage "$what" "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

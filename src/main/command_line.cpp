@@ -9,7 +9,7 @@ namespace ardeno {
 std::string UsageText() {
     return "usage: ardeno-catalogue [--headless] [--script FILE|-] [--trace FILE|-] [--prefs PATH|:memory:]\n"
            "                        [--content DIR] [--full-unlock] [--step SECONDS] [--size WxH]\n"
-           "                        [--camera DEVICE|FILE|DIR] [--version] [--help]\n"
+           "                        [--camera DEVICE|FILE|DIR] [--verbose] [--version] [--help]\n"
            "\n"
            "  --headless       run without a window (with --script, the run ends when the script ends)\n"
            "  --script FILE    run the automation commands of FILE ('-' for standard input)\n"
@@ -20,6 +20,7 @@ std::string UsageText() {
            "  --step SECONDS   the fixed frame step of a headless run (default 1/60)\n"
            "  --size WxH       the window size (default 1280x720)\n"
            "  --camera SOURCE  a camera number, a video file or a folder of images for the AR scan\n"
+           "  --verbose        print information lines too, not only warnings and errors\n"
            "  --version        print the version and exit\n"
            "  --help           print this text and exit\n";
 }
@@ -50,6 +51,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--full-unlock") {
             o.fullUnlock = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--help" || a == "-h") {

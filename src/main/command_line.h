@@ -17,6 +17,7 @@ struct Options {
     float step = 1.0f / 60.0f;
     int width = 1280, height = 720;
     std::optional<std::string> camera;
+    bool verbose = false;  // information lines on standard error too
     bool version = false;
     bool help = false;
 };

@@ -64,6 +64,9 @@ int Run(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
     Options options = *parsed;
+    // The terminal shows warnings and errors; information lines go to the trace (and here only
+    // when asked for).
+    Log::SetEchoInfo(options.verbose);
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -181,6 +184,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace ardeno
 
 int main(int argc, char** argv) {
+    // Line-buffered, so that standard output's lines and standard error's come in order.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     return ardeno::Run(args);
 }

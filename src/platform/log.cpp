@@ -19,6 +19,7 @@ struct LogState {
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     bool echo = true;
+    bool echoInfo = true;
 };
 
 LogState& State() {
@@ -37,7 +38,7 @@ std::string OneLine(std::string_view text) {
 void Write(LogLevel level, std::string_view text) {
     const std::string line = OneLine(text);
     LogState& state = State();
-    if (state.echo) {
+    if (state.echo && (level == LogLevel::Error || state.echoInfo)) {
         std::fprintf(stderr, "%s: %s\n", level == LogLevel::Info ? "info" : "error", line.c_str());
     }
     // Copy: a sink may add or remove sinks while it runs.
@@ -69,6 +70,10 @@ void Log::RemoveSink(int id) {
 
 void Log::SetEchoToStderr(bool echo) {
     State().echo = echo;
+}
+
+void Log::SetEchoInfo(bool echo) {
+    State().echoInfo = echo;
 }
 
 ScopedLogCapture::ScopedLogCapture()

@@ -24,6 +24,9 @@ public:
     static void RemoveSink(int id);
     // Whether lines also go to standard error (on by default; tests and quiet runs turn it off).
     static void SetEchoToStderr(bool echo);
+    // Whether information lines are among those echoed (on by default); errors always are. The
+    // app turns it off unless asked to be verbose, so its terminal shows only what needs a look.
+    static void SetEchoInfo(bool echo);
 };
 
 // Collects the lines written while it lives; for tests.

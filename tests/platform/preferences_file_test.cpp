@@ -136,9 +136,15 @@ struct DamageCase {
     bool movedAside;
 };
 
-class DamagedFileTest : public FilePreferencesTest, public ::testing::WithParamInterface<DamageCase> {};
+// Failure messages name the case, not its bytes.
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(DamagedFileTest, StartsWithDefaultsKeepsTheBytesAndMovesNothingNextTime) {
+// A damaged store starts empty with its files' bytes kept aside, and the next start moves nothing.
+class DamagedStore : public FilePreferencesTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStore, StartsEmptyAndKeepsItsBytes) {
     WriteHealthyStore();
     const fs::path database = StorePath();
     GetParam().damage(database);
@@ -177,7 +183,7 @@ TEST_P(DamagedFileTest, StartsWithDefaultsKeepsTheBytesAndMovesNothingNextTime) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedFileTest,
+    Files, DamagedStore,
     ::testing::Values(
         DamageCase{"Garbage", [](const fs::path& db) { WriteBytes(db, RandomBytes(8192, 1)); }, true},
         DamageCase{"TruncatedInsideAPage", [](const fs::path& db) { Resize(db, 4096 + 1000); }, true},

@@ -18,7 +18,12 @@ struct Backend {
     std::function<std::unique_ptr<PreferencesStore>(const std::filesystem::path& directory)> open;
 };
 
-class PreferencesContractTest : public ::testing::TestWithParam<Backend> {
+// Failure messages name the backend, not its bytes.
+void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name;
+}
+
+class PreferencesContract : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         store_ = GetParam().open(directory_.path());
@@ -28,7 +33,7 @@ protected:
     std::unique_ptr<PreferencesStore> store_;
 };
 
-TEST_P(PreferencesContractTest, EachKindReadsBackWhatWasWritten) {
+TEST_P(PreferencesContract, EachKindReadsBackWhatWasWritten) {
     store_->SetInt("min", std::numeric_limits<int32_t>::min());
     store_->SetInt("max", std::numeric_limits<int32_t>::max());
     store_->SetFloat("tenth", 0.1f);
@@ -51,7 +56,7 @@ TEST_P(PreferencesContractTest, EachKindReadsBackWhatWasWritten) {
     EXPECT_EQ(store_->Keys().size(), 9u);
 }
 
-TEST_P(PreferencesContractTest, AbsentKeyAndAnotherKindReadAsTheDefault) {
+TEST_P(PreferencesContract, AbsentKeyAndAnotherKindReadAsTheDefault) {
     store_->SetInt("int", 7);
     store_->SetFloat("float", 2.5f);
     store_->SetString("string", "7");
@@ -74,7 +79,7 @@ TEST_P(PreferencesContractTest, AbsentKeyAndAnotherKindReadAsTheDefault) {
     EXPECT_EQ(store_->GetString("int", ""), "now a string");
 }
 
-TEST_P(PreferencesContractTest, KeysAreSortedAndDeletionsRemoveThem) {
+TEST_P(PreferencesContract, KeysAreSortedAndDeletionsRemoveThem) {
     for (const char* key : {"b", "10", "a", "1", "2"}) store_->SetInt(key, 1);
     EXPECT_EQ(store_->Keys(), (std::vector<std::string>{"1", "10", "2", "a", "b"}));
 
@@ -88,7 +93,7 @@ TEST_P(PreferencesContractTest, KeysAreSortedAndDeletionsRemoveThem) {
     EXPECT_EQ(store_->GetInt("a", 5), 5);
 }
 
-TEST_P(PreferencesContractTest, ObserverAndValueTextUseTheDocumentedForms) {
+TEST_P(PreferencesContract, ObserverAndValueTextUseDocumentedForms) {
     std::vector<std::string> changes;
     store_->SetChangeObserver([&](std::string_view change) { changes.emplace_back(change); });
 
@@ -113,7 +118,7 @@ TEST_P(PreferencesContractTest, ObserverAndValueTextUseTheDocumentedForms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Backends, PreferencesContractTest,
+    Stores, PreferencesContract,
     ::testing::Values(Backend{"Memory", [](const auto&) { return CreateMemoryPreferences(); }},
                       Backend{"File",
                               [](const std::filesystem::path& directory) {

@@ -173,7 +173,7 @@ TEST_F(TweenTest, GuardedUpdateCallbackDisposesAfterTheWriteAndNothingElseRuns) 
     EXPECT_FALSE(t.isKTweenActive());
 }
 
-TEST_F(TweenTest, MissingMonitoredObjectDisposesEvenWhenPausedOrWaitingWithoutWriting) {
+TEST_F(TweenTest, MissingMonitoredObjectDisposesWhenPausedOrWaitingWithoutWriting) {
     for (bool paused : {true, false}) {
         SceneObject* target = world.CreateObject("target");
         target->GetTransform().localPosition = {7, 0, 0};

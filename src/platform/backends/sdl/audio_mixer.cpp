@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backends/sdl/library_chatter.h"
+
 namespace ardeno::sdl {
 
 void MixVoices(std::vector<Voice>& voices, int16_t* out, int frames, int outputRate) {
@@ -35,7 +37,9 @@ void MixVoices(std::vector<Voice>& voices, int16_t* out, int frames, int outputR
 }
 
 std::unique_ptr<AudioMixer> AudioMixer::Open(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int initialised = -1;
+    QuietenLibraryOutput("the audio device", [&] { initialised = SDL_InitSubSystem(SDL_INIT_AUDIO); });
+    if (initialised != 0) {
         *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
@@ -47,7 +51,9 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(std::string* error) {
     want.samples = 1024;
     want.callback = &AudioMixer::Callback;
     want.userdata = mixer.get();
-    mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    QuietenLibraryOutput("the audio device", [&] {
+        mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    });
     if (!mixer->device_) {
         *error = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,6 +1,7 @@
 // SDL window, GL context and presentation.
 #include "platform/backends/sdl/desktop_window.h"
 
+#include "platform/backends/sdl/library_chatter.h"
 #include "platform/screen.h"
 
 namespace ardeno::sdl {
@@ -10,7 +11,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int initialised = -1;
+    QuietenLibraryOutput("the display",
+                         [&] { initialised = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); });
+    if (initialised != 0) {
         *error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
@@ -34,13 +38,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    w->window_ = SDL_CreateWindow("Ardeno Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, flags);
+    QuietenLibraryOutput("the window", [&] {
+        w->window_ = SDL_CreateWindow("Ardeno Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width, height, flags);
+        if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+    });
     if (!w->window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
