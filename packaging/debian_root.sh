@@ -10,7 +10,8 @@ debian_mirror() {
       awk '$1 == "deb" && $3 == "bookworm" { for (i = 2; i <= NF; ++i) if ($i ~ /^https?:/) { print $i; exit } }')
   fi
   if [ -z "$mirror" ]; then
-    mirror=$( (cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true) |
+    # Paragraphs of deb822 files; a blank line after each file keeps files' paragraphs apart.
+    mirror=$( (for f in /etc/apt/sources.list.d/*.sources; do [ -f "$f" ] && cat "$f" && echo; done) |
       awk 'BEGIN { RS = "" } /Types:[^\n]*deb( |\n|$)/ && /Suites:[^\n]*bookworm( |\n|$)/ && /Components:[^\n]*main/ {
              if (match($0, /URIs: *[^ \n]+/)) { u = substr($0, RSTART, RLENGTH); sub(/URIs: */, "", u); print u; exit } }')
   fi
