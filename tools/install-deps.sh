@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing and fuzzing Ardeno Catalogue need,
 # when they are missing (apt-get; through sudo when not root). Safe to run again: it installs
-# nothing that is already there and prints nothing then. It prints one line per stage; apt's and
+# nothing that is already there and prints nothing then. `tools/install-deps.sh bench` adds what
+# the benchmarks need: Python for their table, and Node.js with npm for their JavaScript peers
+# unless a `node` is already on PATH from elsewhere (Debian's npm would conflict with it). It prints one line per stage; apt's and
 # dpkg's own output goes to a log file (ARDENO_INSTALL_LOG, default
 # ~/.cache/ardeno-catalogue/install.log), whose end is shown when a stage fails.
 set -euo pipefail
@@ -15,6 +17,16 @@ packages=(
   libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth sqlite3
 )
+
+for group in "$@"; do
+  case $group in
+    bench)
+      packages+=(python3)
+      command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+      ;;
+    *) echo "usage: tools/install-deps.sh [bench]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
