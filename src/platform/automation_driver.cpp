@@ -28,14 +28,14 @@ TraceRecorder::TraceRecorder(Runtime& runtime, std::FILE* out) : runtime_(runtim
     logSink_ = Log::AddSink([](LogLevel level, std::string_view text) {
         Trace::Emit(std::string(level == LogLevel::Info ? "log info " : "log error ") + std::string(text));
     });
-    Preferences::Current().SetChangeObserver(
+    Preferences::SetChangeObserver(
         [](std::string_view change) { Trace::Emit("pref " + std::string(change)); });
 }
 
 TraceRecorder::~TraceRecorder() {
     Trace::SetSink(nullptr);
     Log::RemoveSink(logSink_);
-    Preferences::Current().SetChangeObserver(nullptr);
+    Preferences::SetChangeObserver(nullptr);
     if (out_) std::fflush(out_);
 }
 

@@ -1,6 +1,7 @@
 // The typed front of every preferences backend, and the process-wide store behind Preferences.
 // Turns typed gets and sets into backend Values, applies "another kind reads as absent", and tells
-// the change observer about each change in the documented text form. Knows no backend's storage.
+// the change observer about each committed change in the documented text form; paces the retries
+// of an unwritable store. Knows no backend's storage.
 #include "platform/preferences.h"
 
 #include <charconv>
@@ -41,6 +42,16 @@ std::unique_ptr<PreferencesStore>& InstalledStore() {
     return store;
 }
 
+PreferencesStore::ChangeObserver& AppObserver() {
+    static PreferencesStore::ChangeObserver observer;
+    return observer;
+}
+
+float& SecondsSinceRetry() {
+    static float seconds = 0.0f;
+    return seconds;
+}
+
 }  // namespace
 
 int32_t PreferencesStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -63,24 +74,21 @@ void PreferencesStore::SetInt(std::string_view key, int32_t value) {
     Value stored;
     stored.kind = Value::Kind::Int;
     stored.intValue = value;
-    Write(key, stored);
-    Notify(AssignmentText(key, stored));
+    if (Write(key, stored)) ReportAssignment(key, stored);
 }
 
 void PreferencesStore::SetFloat(std::string_view key, float value) {
     Value stored;
     stored.kind = Value::Kind::Float;
     stored.floatValue = value;
-    Write(key, stored);
-    Notify(AssignmentText(key, stored));
+    if (Write(key, stored)) ReportAssignment(key, stored);
 }
 
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
     Value stored;
     stored.kind = Value::Kind::String;
     stored.stringValue = std::string(value);
-    Write(key, stored);
-    Notify(AssignmentText(key, stored));
+    if (Write(key, stored)) ReportAssignment(key, stored);
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const {
@@ -88,15 +96,11 @@ bool PreferencesStore::HasKey(std::string_view key) const {
 }
 
 void PreferencesStore::DeleteKey(std::string_view key) {
-    Erase(key);
-    std::string text = "delete ";
-    text += key;
-    Notify(text);
+    if (Erase(key)) ReportDeletion(key);
 }
 
 void PreferencesStore::DeleteAll() {
-    EraseAll();
-    Notify("delete-all");
+    if (EraseAll()) ReportDeleteAll();
 }
 
 std::vector<std::string> PreferencesStore::Keys() const {
@@ -109,18 +113,50 @@ std::optional<std::string> PreferencesStore::ValueAsText(std::string_view key) c
     return ValueText(*value);
 }
 
+void PreferencesStore::ReportAssignment(std::string_view key, const Value& value) const {
+    Notify(AssignmentText(key, value));
+}
+
+void PreferencesStore::ReportDeletion(std::string_view key) const {
+    std::string text = "delete ";
+    text += key;
+    Notify(text);
+}
+
+void PreferencesStore::ReportDeleteAll() const {
+    Notify("delete-all");
+}
+
 void PreferencesStore::Notify(std::string_view change) const {
     if (observer_) observer_(change);
 }
 
 PreferencesStore& Preferences::Current() {
     std::unique_ptr<PreferencesStore>& store = InstalledStore();
-    if (!store) store = CreateMemoryPreferences();
+    if (!store) {
+        store = CreateMemoryPreferences();
+        store->SetChangeObserver(AppObserver());
+    }
     return *store;
 }
 
 void Preferences::Install(std::unique_ptr<PreferencesStore> store) {
     InstalledStore() = std::move(store);
+    if (InstalledStore()) InstalledStore()->SetChangeObserver(AppObserver());
+    SecondsSinceRetry() = 0.0f;
+}
+
+void Preferences::SetChangeObserver(PreferencesStore::ChangeObserver observer) {
+    AppObserver() = std::move(observer);
+    Current().SetChangeObserver(AppObserver());
+}
+
+void Preferences::AdvanceTime(float seconds) {
+    float& since = SecondsSinceRetry();
+    since += seconds;
+    if (since < kRetrySeconds) return;
+    since = 0.0f;
+    Current().RetryPendingWrites();
 }
 
 }  // namespace ardeno

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/preferences.h"
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/time.h"
@@ -119,6 +120,7 @@ void Runtime::RunFrame(float unscaledStep) {
     world_.RunUpdateStep();
     world_.RunAfterUpdateStep();
     FramePasses::AdvanceAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    Preferences::AdvanceTime(Time::UnscaledDeltaTime());
     if (SceneLoader::HasPendingLoad()) SceneLoader::CompleteLoad();
     if (render_) render_();
     world_.EndFrame();

@@ -1,6 +1,7 @@
 // The runtime: owns the world and runs frames in the engine's order — sample input; the UI
-// pointer pass; OnFirstFrame of newcomers; OnUpdate; OnAfterUpdate; animators, particles and
-// audio advance; a pending scene load; render; reclamation of destroyed objects. Backends (the
+// pointer pass; OnFirstFrame of newcomers; OnUpdate; OnAfterUpdate; animators, particles, audio
+// and the preferences' retry clock advance; a pending scene load; render; reclamation of destroyed
+// objects. Backends (the
 // headless driver, the desktop window) feed input and time and supply the render step.
 #pragma once
 

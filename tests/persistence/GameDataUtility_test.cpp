@@ -26,14 +26,19 @@ protected:
         const auto found = values_.find(key);
         return found == values_.end() ? std::nullopt : std::optional<Value>(found->second);
     }
-    void Write(std::string_view key, const Value& value) override {
+    bool Write(std::string_view key, const Value& value) override {
         ++writes;
         values_.insert_or_assign(std::string(key), value);
+        return true;
     }
-    void Erase(std::string_view key) override {
+    bool Erase(std::string_view key) override {
         if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
+        return true;
     }
-    void EraseAll() override { values_.clear(); }
+    bool EraseAll() override {
+        values_.clear();
+        return true;
+    }
     std::vector<std::string> AllKeys() const override {
         std::vector<std::string> keys;
         for (const auto& entry : values_) keys.push_back(entry.first);

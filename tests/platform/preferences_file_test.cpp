@@ -1,8 +1,12 @@
-// The SQLite file store on disk: values survive a reopen, missing folders are made, and a damaged
-// file is moved aside byte for byte with one error line while the app starts with defaults.
+// The SQLite file store on disk: values survive a reopen, missing folders are made, a damaged file
+// is moved aside byte for byte with one error line while the app starts with defaults, a store
+// that cannot be written keeps its changes waiting, and what is not a regular file is refused.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -67,11 +71,188 @@ TEST_F(FilePreferencesTest, ValuesSurviveAReopenInMissingFolders) {
     EXPECT_EQ(ErrorCount(capture), 0u);
 }
 
-TEST_F(FilePreferencesTest, NoStoreAtAnImpossiblePathIsOneErrorLine) {
+// Ways a store cannot be written, at <temp>/store/preferences.sqlite3. `block` sets the condition
+// up (after a healthy store holding "kept" = 1 was written there, when `storeBefore`) and returns
+// what undoes it. With `plainUser` the condition binds only a user who is not root.
+struct UnwritableCase {
+    const char* name;
+    bool storeBefore;
+    bool plainUser;
+    std::function<std::function<void()>(const fs::path& folder, const fs::path& database)> block;
+};
+
+std::function<void()> MakeReadOnly(const fs::path& target) {
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    return [target] {
+        // The journals SQLite made beside a read-only file took its mode: undone with it.
+        for (const std::string suffix : {"", "-wal", "-shm"})
+            if (fs::exists(target.string() + suffix))
+                fs::permissions(target.string() + suffix, fs::perms::owner_write, fs::perm_options::add);
+    };
+}
+
+std::function<void()> HoldWriteLock(const fs::path& database) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return [db] {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+}
+
+class UnwritableStoreTest : public FilePreferencesTest, public ::testing::WithParamInterface<UnwritableCase> {
+protected:
+    fs::path Folder() const { return directory_.path() / "store"; }
+    fs::path Database() const { return Folder() / kFileName; }
+};
+
+TEST_P(UnwritableStoreTest, KeepsChangesInMemorySaysSoOnceAndCommitsThemWhenItCan) {
+    const UnwritableCase& unwritable = GetParam();
+    fs::create_directories(Folder());
+    if (unwritable.storeBefore) {
+        auto store = OpenFilePreferences(Database().string());
+        ASSERT_NE(store, nullptr);
+        store->SetInt("kept", 1);
+    }
+    const int status = testing::RunInChild(unwritable.plainUser, directory_.path(), [&] {
+        const std::function<void()> unblock = unwritable.block(Folder(), Database());
+        ScopedLogCapture capture;
+        std::vector<std::string> changes;
+        auto store = OpenFilePreferences(Database().string());
+        ASSERT_NE(store, nullptr);
+        store->SetChangeObserver([&](std::string_view change) { changes.emplace_back(change); });
+        store->SetInt("4", 1);
+        EXPECT_TRUE(store->Unwritable());
+        EXPECT_EQ(store->GetInt("4", 0), 1);
+        EXPECT_EQ(store->GetInt("kept", 0), unwritable.storeBefore ? 1 : 0);
+        store->SetString("name", "Orla");
+        store->DeleteKey("kept");
+        EXPECT_FALSE(store->HasKey("kept"));
+        EXPECT_EQ(store->Keys(), (std::vector<std::string>{"4", "name"}));
+        store->RetryPendingWrites();
+        EXPECT_TRUE(changes.empty()) << changes.front();
+        EXPECT_EQ(ErrorCount(capture), 1u);
+
+        unblock();
+        store->RetryPendingWrites();
+        EXPECT_FALSE(store->Unwritable());
+        EXPECT_EQ(changes, (std::vector<std::string>{"4 = 1", "delete kept", "name = Orla"}));
+        store.reset();
+        auto reopened = OpenFilePreferences(Database().string());
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->Keys(), (std::vector<std::string>{"4", "name"}));
+        EXPECT_FALSE(reopened->Unwritable());
+        EXPECT_EQ(ErrorCount(capture), 1u);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, UnwritableStoreTest,
+    ::testing::Values(
+        UnwritableCase{"ReadOnlyFile", true, true,
+                       [](const fs::path&, const fs::path& database) { return MakeReadOnly(database); }},
+        UnwritableCase{"ReadOnlyFolder", true, true,
+                       [](const fs::path& folder, const fs::path&) { return MakeReadOnly(folder); }},
+        UnwritableCase{"ReadOnlyFolderWithoutAStore", false, true,
+                       [](const fs::path& folder, const fs::path&) { return MakeReadOnly(folder); }},
+        UnwritableCase{"FolderIsAPlainFile", false, false,
+                       [](const fs::path& folder, const fs::path&) {
+                           fs::remove(folder);
+                           WriteBytes(folder, "not a folder");
+                           return std::function<void()>([folder] { fs::remove(folder); });
+                       }},
+        // Held for longer than a write waits for it.
+        UnwritableCase{"LockedByAnotherProcess", true, false,
+                       [](const fs::path&, const fs::path& database) { return HoldWriteLock(database); }}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FilePreferencesTest, ChangesThatNeverCommitAreNamedWhenTheStoreCloses) {
     WriteBytes(directory_.path() / "plain-file", "not a folder");
     ScopedLogCapture capture;
-    EXPECT_EQ(OpenFilePreferences((directory_.path() / "plain-file" / kFileName).string()), nullptr);
+    auto store = OpenFilePreferences((directory_.path() / "plain-file" / kFileName).string());
+    ASSERT_NE(store, nullptr);
+    store->SetInt("0", 1);
+    store->SetInt("1", 1);
+    store.reset();
+    EXPECT_EQ(ErrorCount(capture), 2u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "not saved: 2 changes")) << capture.Lines().back().text;
+}
+
+// Things at the store's path, or at a journal's name beside it, that are not regular files.
+struct RefusedCase {
+    const char* name;
+    std::function<void(const fs::path& database)> make;
+    const char* kind;
+};
+
+class RefusedPathTest : public FilePreferencesTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPathTest, IsLeftAsItIsWithOneClearLine) {
+    const fs::path database = StorePath();
+    GetParam().make(database);
+    const auto before = fs::status(database).type();
+    const std::optional<std::string> problem = PreferencesPathProblem(database.string());
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find(std::string("is a ") + GetParam().kind + ", not a regular file"),
+              std::string::npos)
+        << *problem;
+
+    ScopedLogCapture capture;
+    EXPECT_EQ(OpenFilePreferences(database.string()), nullptr);
     EXPECT_EQ(ErrorCount(capture), 1u);
+    EXPECT_EQ(fs::status(database).type(), before);
+    EXPECT_TRUE(EntriesStartingWith(directory_.path(), kAsidePrefix).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RefusedPathTest,
+    ::testing::Values(
+        RefusedCase{"Fifo", [](const fs::path& db) { ASSERT_EQ(mkfifo(db.c_str(), 0600), 0); }, "FIFO"},
+        RefusedCase{"Folder", [](const fs::path& db) { fs::create_directory(db); }, "folder"},
+        RefusedCase{"LinkToTheNullDevice", [](const fs::path& db) { fs::create_symlink("/dev/null", db); },
+                    "character device"},
+        RefusedCase{"FifoAsItsLog",
+                    [](const fs::path& db) {
+                        WriteBytes(db, "");
+                        ASSERT_EQ(mkfifo((db.string() + "-wal").c_str(), 0600), 0);
+                    },
+                    "FIFO"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST(PreferencesPathProblemTest, AcceptsARegularFileAndAMissingPath) {
+    testing::TempDirectory directory;
+    EXPECT_EQ(PreferencesPathProblem((directory.path() / "missing.sqlite3").string()), std::nullopt);
+    WriteBytes(directory.path() / "file.sqlite3", "");
+    EXPECT_EQ(PreferencesPathProblem((directory.path() / "file.sqlite3").string()), std::nullopt);
+}
+
+// A process that has ended: its id is free (until the system gives it out again).
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FilePreferencesTest, BuildsLeftByEndedProcessesAreRemovedAtTheNextStart) {
+    const std::string database = StorePath();
+    const std::string ended = database + ".new-" + std::to_string(EndedProcess());
+    const std::string running = database + ".new-1";
+    const std::string unrelated = database + ".new-notes";
+    for (const std::string& file : {ended, ended + "-journal", running, unrelated})
+        WriteBytes(file, "partial");
+
+    ScopedLogCapture capture;
+    auto store = OpenFilePreferences(database);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(fs::exists(ended));
+    EXPECT_FALSE(fs::exists(ended + "-journal"));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(unrelated));
+    EXPECT_EQ(ErrorCount(capture), 0u);
 }
 
 void Resize(const fs::path& file, uintmax_t size) {

@@ -1,13 +1,18 @@
 // Small file helpers for the preferences store tests: a temporary directory that removes itself,
-// and whole-file reads and writes for building and comparing damaged store files.
-// Test code only; never points at a path outside the temporary directory it made.
+// whole-file reads and writes for building and comparing damaged store files, and a child process
+// that file permissions bind. Test code only; never points outside the temporary directory it made.
 #pragma once
 
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -53,6 +58,29 @@ inline std::vector<std::string> EntriesStartingWith(const std::filesystem::path&
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Runs `body` in a child process and returns its exit status: 0 when every check in it held (the
+// child prints the failures). With `plainUser`, a child of root becomes the user "nobody" and is
+// given `folder`, so that file permissions bind it as they bind any user.
+inline int RunInChild(bool plainUser, const std::filesystem::path& folder,
+                      const std::function<void()>& body) {
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (plainUser && geteuid() == 0) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+                if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) _exit(90);
+            if (lchown(folder.c_str(), kNobody, kNobody) != 0 || setgroups(0, nullptr) != 0 ||
+                setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(91);
+        }
+        body();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace ardeno::testing

@@ -142,5 +142,42 @@ TEST(PreferencesFacadeTest, ServesAMemoryStoreUntilOneIsInstalled) {
     EXPECT_FALSE(Preferences::Current().HasKey("installed"));
 }
 
+// A store that counts the retries the app's clock asks of it.
+class RetryCountingPreferences final : public PreferencesStore {
+public:
+    explicit RetryCountingPreferences(int& retries) : retries_(retries) {}
+    void RetryPendingWrites() override { ++retries_; }
+
+protected:
+    std::optional<Value> Read(std::string_view) const override { return std::nullopt; }
+    bool Write(std::string_view, const Value&) override { return true; }
+    bool Erase(std::string_view) override { return true; }
+    bool EraseAll() override { return true; }
+    std::vector<std::string> AllKeys() const override { return {}; }
+
+private:
+    int& retries_;
+};
+
+TEST(PreferencesFacadeTest, TheAppObserverAndRetryClockFollowTheInstalledStore) {
+    std::vector<std::string> changes;
+    Preferences::SetChangeObserver([&](std::string_view change) { changes.emplace_back(change); });
+    Preferences::Current().SetInt("before", 1);
+    int retries = 0;
+    Preferences::Install(std::make_unique<RetryCountingPreferences>(retries));
+    Preferences::Current().SetInt("after", 2);
+    EXPECT_EQ(changes, (std::vector<std::string>{"before = 1", "after = 2"}));
+
+    Preferences::AdvanceTime(Preferences::kRetrySeconds * 0.6f);
+    EXPECT_EQ(retries, 0);
+    Preferences::AdvanceTime(Preferences::kRetrySeconds * 0.6f);
+    EXPECT_EQ(retries, 1);
+    Preferences::AdvanceTime(Preferences::kRetrySeconds * 0.6f);
+    EXPECT_EQ(retries, 1);
+
+    Preferences::SetChangeObserver(nullptr);
+    Preferences::Install(nullptr);
+}
+
 }  // namespace
 }  // namespace ardeno

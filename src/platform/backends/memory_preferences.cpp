@@ -16,16 +16,21 @@ protected:
         return found->second;
     }
 
-    void Write(std::string_view key, const Value& value) override {
+    bool Write(std::string_view key, const Value& value) override {
         values_.insert_or_assign(std::string(key), value);
+        return true;
     }
 
-    void Erase(std::string_view key) override {
+    bool Erase(std::string_view key) override {
         const auto found = values_.find(key);
         if (found != values_.end()) values_.erase(found);
+        return true;
     }
 
-    void EraseAll() override { values_.clear(); }
+    bool EraseAll() override {
+        values_.clear();
+        return true;
+    }
 
     std::vector<std::string> AllKeys() const override {
         std::vector<std::string> keys;

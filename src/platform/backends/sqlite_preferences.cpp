@@ -1,7 +1,9 @@
 // The file-backed preferences store on SQLite: one row per key, the value in SQLite's own kind.
 // Used through OpenFilePreferences by the executable. Each write is one committed statement in
 // write-ahead-log mode with synchronous=NORMAL: in the log before the call returns, so a killed
-// process loses nothing. SQL is fixed text; keys and values only ever travel as bound parameters.
+// process loses nothing. A store that cannot write keeps its changes waiting in memory, says so
+// once, and commits them at a later write or retry. SQL is fixed text; keys and values only ever
+// travel as bound parameters.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/backends/pending_preferences.h"
 #include "platform/backends/sqlite_preferences_files.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -105,90 +108,68 @@ std::optional<PreferencesStore::Value> DecodeValue(sqlite3_stmt* statement, int 
     }
 }
 
-class SqlitePreferences final : public PreferencesStore {
-public:
-    static std::unique_ptr<SqlitePreferences> Create(Database db, std::string path) {
-        auto store =
-            std::unique_ptr<SqlitePreferences>(new SqlitePreferences(std::move(db), std::move(path)));
-        sqlite3* handle = store->db_.get();
-        store->select_ = Prepare(handle, "SELECT value FROM preferences WHERE key = ?1");
-        store->upsert_ = Prepare(handle, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
-        store->delete_ = Prepare(handle, "DELETE FROM preferences WHERE key = ?1");
-        store->deleteAll_ = Prepare(handle, "DELETE FROM preferences");
-        store->keys_ = Prepare(handle, "SELECT key FROM preferences ORDER BY key");
-        const bool prepared =
-            store->select_ && store->upsert_ && store->delete_ && store->deleteAll_ && store->keys_;
-        return prepared ? std::move(store) : nullptr;
+// An open database of ours with its kept statements. A read-only one serves reads only.
+struct Connection {
+    Database db;  // declared first: closed after the statements are finalised
+    Statement select, upsert, erase, eraseAll, keys;
+    bool writable = false;
+};
+
+std::unique_ptr<Connection> Prepared(Database db, bool writable) {
+    auto connection = std::make_unique<Connection>();
+    sqlite3* handle = db.get();
+    connection->db = std::move(db);
+    connection->select = Prepare(handle, "SELECT value FROM preferences WHERE key = ?1");
+    connection->upsert = Prepare(handle, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
+    connection->erase = Prepare(handle, "DELETE FROM preferences WHERE key = ?1");
+    connection->eraseAll = Prepare(handle, "DELETE FROM preferences");
+    connection->keys = Prepare(handle, "SELECT key FROM preferences ORDER BY key");
+    connection->writable = writable;
+    const bool prepared = connection->select && connection->upsert && connection->erase &&
+                          connection->eraseAll && connection->keys;
+    return prepared ? std::move(connection) : nullptr;
+}
+
+void BindValue(StatementRun& run, int index, const PreferencesStore::Value& value) {
+    switch (value.kind) {
+        case PreferencesStore::Value::Kind::Int:
+            sqlite3_bind_int(run.get(), index, value.intValue);
+            break;
+        case PreferencesStore::Value::Kind::Float:
+            if (std::isnan(value.floatValue))
+                sqlite3_bind_null(run.get(), index);
+            else
+                sqlite3_bind_double(run.get(), index, value.floatValue);
+            break;
+        case PreferencesStore::Value::Kind::String:
+            run.BindText(index, value.stringValue);
+            break;
     }
+}
 
-protected:
-    std::optional<Value> Read(std::string_view key) const override {
-        StatementRun run(select_.get());
-        run.BindText(1, key);
-        const int rc = run.Step();
-        if (rc == SQLITE_ROW) return DecodeValue(run.get(), 0);
-        if (rc != SQLITE_DONE) ReportFailure("read", key);
-        return std::nullopt;
-    }
+bool StoreValue(Connection& connection, std::string_view key, const PreferencesStore::Value& value) {
+    StatementRun run(connection.upsert.get());
+    run.BindText(1, key);
+    BindValue(run, 2, value);
+    return run.Step() == SQLITE_DONE;
+}
 
-    void Write(std::string_view key, const Value& value) override {
-        StatementRun run(upsert_.get());
-        run.BindText(1, key);
-        switch (value.kind) {
-            case Value::Kind::Int:
-                sqlite3_bind_int(run.get(), 2, value.intValue);
-                break;
-            case Value::Kind::Float:
-                if (std::isnan(value.floatValue))
-                    sqlite3_bind_null(run.get(), 2);
-                else
-                    sqlite3_bind_double(run.get(), 2, value.floatValue);
-                break;
-            case Value::Kind::String:
-                run.BindText(2, value.stringValue);
-                break;
-        }
-        if (run.Step() != SQLITE_DONE) ReportFailure("write", key);
-    }
+bool EraseValue(Connection& connection, std::string_view key) {
+    StatementRun run(connection.erase.get());
+    run.BindText(1, key);
+    return run.Step() == SQLITE_DONE;
+}
 
-    void Erase(std::string_view key) override {
-        StatementRun run(delete_.get());
-        run.BindText(1, key);
-        if (run.Step() != SQLITE_DONE) ReportFailure("delete", key);
-    }
+bool EraseEveryValue(Connection& connection) {
+    StatementRun run(connection.eraseAll.get());
+    return run.Step() == SQLITE_DONE;
+}
 
-    void EraseAll() override {
-        StatementRun run(deleteAll_.get());
-        if (run.Step() != SQLITE_DONE) ReportFailure("delete", "every key");
-    }
-
-    std::vector<std::string> AllKeys() const override {
-        StatementRun run(keys_.get());
-        std::vector<std::string> keys;
-        int rc = SQLITE_ROW;
-        while ((rc = run.Step()) == SQLITE_ROW) keys.push_back(ColumnText(run.get(), 0));
-        if (rc != SQLITE_DONE) ReportFailure("list", "the keys");
-        return keys;
-    }
-
-private:
-    SqlitePreferences(Database db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
-
-    void ReportFailure(std::string_view action, std::string_view what) const {
-        std::string line = "Preferences ";
-        line += path_;
-        line += ": cannot ";
-        line += action;
-        line += " ";
-        line += what;
-        line += ": ";
-        line += sqlite3_errmsg(db_.get());
-        Log::Error(line);
-    }
-
-    Database db_;  // declared first: closed after the statements are finalised
-    std::string path_;
-    Statement select_, upsert_, delete_, deleteAll_, keys_;
+// What opening the path gave: a connection (read-only when the file cannot be written), and why
+// the store cannot write, if it cannot.
+struct Opening {
+    std::unique_ptr<Connection> connection;
+    std::optional<std::string> unwritable;
 };
 
 enum class OpenVerdict { Opened, Empty, Damaged, Failed };
@@ -196,7 +177,7 @@ enum class OpenVerdict { Opened, Empty, Damaged, Failed };
 struct OpenResult {
     OpenVerdict verdict = OpenVerdict::Failed;
     std::string reason;
-    std::unique_ptr<PreferencesStore> store;
+    std::unique_ptr<Connection> connection;
 };
 
 OpenResult Verdict(OpenVerdict verdict, std::string reason) {
@@ -253,11 +234,29 @@ int ReadSchemaState(sqlite3* db, SchemaState& state) {
     return SQLITE_OK;
 }
 
+// A path as a SQLite URI filename: the characters that URIs give a meaning to are escaped.
+std::string UriFilename(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 // Opens an existing file, proves it is a sound store of ours, then sets it up for use. Until the
 // file has passed, closing must not checkpoint: a damaged set is moved aside as it was found.
-OpenResult OpenVerified(const std::string& path) {
+// `target` is the path, or a URI when `flags` say so; a file that SQLite can only read (or that
+// the flags open read-only) gives a read-only connection.
+OpenResult OpenVerified(const std::string& target, int flags) {
     sqlite3* handle = nullptr;
-    const int openRc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const int openRc = sqlite3_open_v2(target.c_str(), &handle, flags, nullptr);
     Database db(handle);
     if (openRc != SQLITE_OK)
         return Verdict(OpenVerdict::Failed, handle ? sqlite3_errmsg(handle) : "out of memory");
@@ -277,18 +276,32 @@ OpenResult OpenVerified(const std::string& path) {
     if (schema == SchemaState::Empty) return Verdict(OpenVerdict::Empty, {});
     if (schema == SchemaState::Foreign) return Verdict(OpenVerdict::Damaged, "not a preferences store");
 
-    std::string journalMode;
-    rc = QueryText(handle, "PRAGMA journal_mode = WAL", journalMode);
-    if (rc != SQLITE_OK || journalMode != "wal")
-        return Verdict(OpenVerdict::Failed,
-                       "cannot use a write-ahead log: " + std::string(sqlite3_errmsg(handle)));
-    if (sqlite3_exec(handle, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Verdict(OpenVerdict::Failed, sqlite3_errmsg(handle));
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    const bool writable = sqlite3_db_readonly(handle, "main") == 0;
+    if (writable) {
+        std::string journalMode;
+        rc = QueryText(handle, "PRAGMA journal_mode = WAL", journalMode);
+        if (rc != SQLITE_OK || journalMode != "wal")
+            return Verdict(OpenVerdict::Failed,
+                           "cannot use a write-ahead log: " + std::string(sqlite3_errmsg(handle)));
+        if (sqlite3_exec(handle, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return Verdict(OpenVerdict::Failed, sqlite3_errmsg(handle));
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
 
-    auto store = SqlitePreferences::Create(std::move(db), path);
-    if (!store) return Verdict(OpenVerdict::Failed, "cannot prepare its statements");
-    return {OpenVerdict::Opened, {}, std::move(store)};
+    auto connection = Prepared(std::move(db), writable);
+    if (!connection) return Verdict(OpenVerdict::Failed, "cannot prepare its statements");
+    return {OpenVerdict::Opened, {}, std::move(connection)};
+}
+
+// A sound store that cannot be opened for writing, opened to be read: through its log when the
+// log's files can be used, otherwise as the database file alone (which a closed store is whole in).
+std::unique_ptr<Connection> OpenForReading(const std::string& path) {
+    const std::string uri = UriFilename(path);
+    for (const std::string& target : {uri, uri + "?immutable=1"}) {
+        OpenResult result = OpenVerified(target, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (result.verdict == OpenVerdict::Opened) return std::move(result.connection);
+    }
+    return nullptr;
 }
 
 void SyncDirectory(const fs::path& directory) {
@@ -339,26 +352,21 @@ std::optional<std::string> CreateFreshStore(const std::string& path) {
     return std::nullopt;
 }
 
-void LogCannotOpen(const std::string& path, std::string_view reason) {
-    Log::Error("Preferences " + path + ": cannot open a store there: " + std::string(reason));
-}
-
-}  // namespace
-
-std::unique_ptr<PreferencesStore> OpenFilePreferences(const std::string& path) {
+// Runs the whole opening of a path: the folder made, abandoned builds removed, the files judged,
+// a damaged set moved aside, a fresh store created where none is. Used at start and again by an
+// unwritable store before it retries its changes.
+Opening OpenStore(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
     std::error_code error;
     if (!parent.empty()) fs::create_directories(parent, error);
-    if (error) {
-        LogCannotOpen(path, "cannot create " + parent.string() + ": " + error.message());
-        return nullptr;
-    }
+    if (error) return {nullptr, "cannot create " + parent.string() + ": " + error.message()};
+    sqlite_files::RemoveAbandonedBuilds(path);
 
     const sqlite_files::FileInspection inspection = sqlite_files::InspectStoreFiles(path);
     OpenResult result;
     switch (inspection.verdict) {
         case sqlite_files::FileVerdict::Present:
-            result = OpenVerified(path);
+            result = OpenVerified(path, SQLITE_OPEN_READWRITE);
             break;
         case sqlite_files::FileVerdict::Absent:
             result = Verdict(OpenVerdict::Empty, {});
@@ -367,28 +375,180 @@ std::unique_ptr<PreferencesStore> OpenFilePreferences(const std::string& path) {
             result = Verdict(OpenVerdict::Damaged, inspection.reason);
             break;
     }
-    if (result.verdict == OpenVerdict::Opened) return std::move(result.store);
-    if (result.verdict == OpenVerdict::Failed) {
-        LogCannotOpen(path, result.reason);
-        return nullptr;
+    if (result.verdict == OpenVerdict::Opened) {
+        if (result.connection->writable) return {std::move(result.connection), std::nullopt};
+        return {std::move(result.connection), std::string("the file is read-only")};
     }
+    if (result.verdict == OpenVerdict::Failed) return {OpenForReading(path), result.reason};
     if (result.verdict == OpenVerdict::Damaged) {
         const std::optional<std::string> aside = sqlite_files::MoveStoreAside(path);
-        if (!aside) {
-            LogCannotOpen(path, "the file is damaged (" + result.reason + ") and cannot be moved aside");
-            return nullptr;
-        }
+        if (!aside) return {nullptr, "the file is damaged (" + result.reason + ") and cannot be moved aside"};
         Log::Error("Preferences " + path + " is damaged (" + result.reason + "); moved it to " + *aside +
                    " and started with defaults");
     }
-    if (const std::optional<std::string> failure = CreateFreshStore(path)) {
-        LogCannotOpen(path, *failure);
+    if (const std::optional<std::string> failure = CreateFreshStore(path)) return {nullptr, *failure};
+    result = OpenVerified(path, SQLITE_OPEN_READWRITE);
+    if (result.verdict == OpenVerdict::Opened && result.connection->writable)
+        return {std::move(result.connection), std::nullopt};
+    return {nullptr, result.reason.empty() ? "the new store cannot be written" : result.reason};
+}
+
+class SqlitePreferences final : public PreferencesStore {
+public:
+    explicit SqlitePreferences(std::string path) : path_(std::move(path)) { Reopen(); }
+
+    ~SqlitePreferences() override {
+        if (pending_.Empty()) return;
+        Commit();
+        if (!pending_.Empty())
+            Log::Error("Preferences " + path_ + ": not saved: " + std::to_string(pending_.Count()) +
+                       (pending_.Count() == 1 ? " change" : " changes") + " of this run");
+    }
+
+    bool Unwritable() const override { return unwritable_; }
+
+    void RetryPendingWrites() override {
+        if (!pending_.Empty()) Commit();
+    }
+
+protected:
+    std::optional<Value> Read(std::string_view key) const override {
+        const PendingChanges::Lookup waiting = pending_.Find(key);
+        if (waiting.known) return waiting.value;
+        if (!connection_) return std::nullopt;
+        StatementRun run(connection_->select.get());
+        run.BindText(1, key);
+        const int rc = run.Step();
+        if (rc == SQLITE_ROW) return DecodeValue(run.get(), 0);
+        if (rc != SQLITE_DONE) ReportFailure("read", key);
+        return std::nullopt;
+    }
+
+    bool Write(std::string_view key, const Value& value) override {
+        return Change([&](Connection& c) { return StoreValue(c, key, value); },
+                      [&] { pending_.Set(key, value); });
+    }
+
+    bool Erase(std::string_view key) override {
+        return Change([&](Connection& c) { return EraseValue(c, key); }, [&] { pending_.Erase(key); });
+    }
+
+    bool EraseAll() override {
+        return Change([](Connection& c) { return EraseEveryValue(c); }, [&] { pending_.EraseAll(); });
+    }
+
+    std::vector<std::string> AllKeys() const override {
+        std::vector<std::string> keys;
+        if (connection_ && !pending_.ErasesAll()) {
+            StatementRun run(connection_->keys.get());
+            int rc = SQLITE_ROW;
+            while ((rc = run.Step()) == SQLITE_ROW) keys.push_back(ColumnText(run.get(), 0));
+            if (rc != SQLITE_DONE) ReportFailure("list", "the keys");
+        }
+        return pending_.KeysOver(keys);
+    }
+
+private:
+    // A change goes straight to the file while nothing waits; otherwise (or when that fails) it
+    // joins the waiting changes, which are committed together when the file can be written.
+    template <typename Direct, typename Keep>
+    bool Change(const Direct& direct, const Keep& keep) {
+        if (pending_.Empty() && connection_ && connection_->writable) {
+            if (direct(*connection_)) return true;
+            Announce(sqlite3_errmsg(connection_->db.get()));
+            keep();
+            return false;
+        }
+        keep();
+        Commit();
+        return false;
+    }
+
+    void Reopen() {
+        connection_.reset();
+        Opening opening = OpenStore(path_);
+        connection_ = std::move(opening.connection);
+        if (opening.unwritable) Announce(*opening.unwritable);
+    }
+
+    // Commits every waiting change in one transaction and reports each; opens the file again
+    // first when it could not be written.
+    void Commit() {
+        if (!connection_ || !connection_->writable) Reopen();
+        if (!connection_ || !connection_->writable) return;
+        if (const std::optional<std::string> failure = CommitPending()) {
+            Announce(*failure);
+            return;
+        }
+        if (pending_.ErasesAll()) ReportDeleteAll();
+        for (const auto& [key, value] : pending_.Entries()) {
+            if (value)
+                ReportAssignment(key, *value);
+            else
+                ReportDeletion(key);
+        }
+        pending_.Clear();
+        if (unwritable_) {
+            unwritable_ = false;
+            Log::Info("Preferences " + path_ + ": the changes that waited are saved");
+        }
+    }
+
+    // What failed, if anything; a failed transaction is rolled back whole.
+    std::optional<std::string> CommitPending() {
+        Connection& c = *connection_;
+        sqlite3* db = c.db.get();
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return std::string(sqlite3_errmsg(db));
+        bool done = !pending_.ErasesAll() || EraseEveryValue(c);
+        for (const auto& [key, value] : pending_.Entries()) {
+            if (!done) break;
+            done = value ? StoreValue(c, key, *value) : EraseValue(c, key);
+        }
+        if (done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
+        std::string failure = sqlite3_errmsg(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure;
+    }
+
+    // Said once when the store finds it cannot write, and again only after it could once more.
+    void Announce(std::string_view reason) {
+        if (unwritable_) return;
+        unwritable_ = true;
+        Log::Error("Preferences " + path_ + ": cannot save here: " + std::string(reason) +
+                   "; this run keeps its changes in memory");
+    }
+
+    void ReportFailure(std::string_view action, std::string_view what) const {
+        std::string line = "Preferences ";
+        line += path_;
+        line += ": cannot ";
+        line += action;
+        line += " ";
+        line += what;
+        line += ": ";
+        line += sqlite3_errmsg(connection_->db.get());
+        Log::Error(line);
+    }
+
+    std::string path_;
+    std::unique_ptr<Connection> connection_;
+    PendingChanges pending_;
+    bool unwritable_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string> PreferencesPathProblem(const std::string& path) {
+    return sqlite_files::FindNonRegularFile(path);
+}
+
+std::unique_ptr<PreferencesStore> OpenFilePreferences(const std::string& path) {
+    if (const std::optional<std::string> problem = PreferencesPathProblem(path)) {
+        Log::Error("Preferences " + path + ": refused: " + *problem);
         return nullptr;
     }
-    result = OpenVerified(path);
-    if (result.verdict == OpenVerdict::Opened) return std::move(result.store);
-    LogCannotOpen(path, result.reason);
-    return nullptr;
+    return std::make_unique<SqlitePreferences>(path);
 }
 
 std::string DefaultPreferencesPath() {

@@ -3,7 +3,12 @@
 // a rollback journal (this store never writes one) and a write-ahead log whose header is not valid.
 #include "platform/backends/sqlite_preferences_files.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -124,7 +129,62 @@ std::string FreeAsideName(const std::string& databasePath) {
     }
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "folder";
+    if (S_ISFIFO(mode)) return "FIFO";
+    if (S_ISCHR(mode)) return "character device";
+    if (S_ISBLK(mode)) return "block device";
+    if (S_ISSOCK(mode)) return "socket";
+    return "special file";
+}
+
+// The PID in "<name>.new-PID" or "<name>.new-PID<companion suffix>", or nothing.
+std::optional<pid_t> BuildingProcess(const std::string& entry, const std::string& prefix) {
+    if (entry.rfind(prefix, 0) != 0) return std::nullopt;
+    std::string rest = entry.substr(prefix.size());
+    for (const std::string suffix : {"-journal", "-wal", "-shm"}) {
+        if (rest.size() > suffix.size() &&
+            rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            rest.resize(rest.size() - suffix.size());
+            break;
+        }
+    }
+    if (rest.empty() || rest.size() > 9 || rest.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(rest));
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+std::optional<std::string> FindNonRegularFile(const std::string& databasePath) {
+    for (const std::string& path : StorePaths(databasePath)) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return path + " is a " + KindOf(info.st_mode) + ", not a regular file";
+    }
+    return std::nullopt;
+}
+
+void RemoveAbandonedBuilds(const std::string& databasePath) {
+    const fs::path database(databasePath);
+    const fs::path folder = database.parent_path().empty() ? fs::path(".") : database.parent_path();
+    const std::string prefix = database.filename().string() + ".new-";
+    std::error_code error;
+    std::vector<fs::path> abandoned;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::optional<pid_t> pid = BuildingProcess(it->path().filename().string(), prefix);
+        std::error_code statusError;
+        if (pid && *pid != getpid() && ProcessIsGone(*pid) &&
+            fs::is_regular_file(it->symlink_status(statusError)))
+            abandoned.push_back(it->path());
+    }
+    for (const fs::path& file : abandoned) fs::remove(file, error);
+}
 
 std::vector<std::string> StorePaths(const std::string& databasePath) {
     return {databasePath, databasePath + "-journal", databasePath + "-wal", databasePath + "-shm"};
