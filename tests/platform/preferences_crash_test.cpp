@@ -1,6 +1,7 @@
 // Durability of the SQLite file store across a killed process: a child writes keys one by one and
 // reports each write over a pipe once the call has returned; it is killed with SIGKILL at random
-// moments. Every reported write must read back, and the file must pass SQLite's integrity check.
+// moments. Every reported write must read back, the file must pass SQLite's integrity check, and no
+// half-built store may be left beside it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -124,6 +125,9 @@ TEST(FilePreferencesCrashTest, EveryReportedWriteSurvivesSigkill) {
         reported.clear();
         store.reset();
         ASSERT_EQ(IntegrityCheck(path), "ok") << "round " << round;
+        // A child killed while it built the fresh store leaves no build behind once a store opens.
+        EXPECT_TRUE(testing::EntriesStartingWith(directory.path(), "preferences.sqlite3.new-").empty())
+            << "round " << round;
     }
     EXPECT_GE(roundsWithWrites, roundsThatWaitedForWrites);
 }
