@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 
 #include "platform/log.h"
@@ -102,13 +103,20 @@ std::function<void()> HoldWriteLock(const fs::path& database) {
     };
 }
 
-class UnwritableStoreTest : public FilePreferencesTest, public ::testing::WithParamInterface<UnwritableCase> {
+// Failure messages name the case, not its bytes.
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// An unwritable store keeps its changes waiting (reads see them, the observer hears nothing), says
+// so in one line, and commits them all, each then reported, once a retry finds it writable.
+class UnwritableStore : public FilePreferencesTest, public ::testing::WithParamInterface<UnwritableCase> {
 protected:
     fs::path Folder() const { return directory_.path() / "store"; }
     fs::path Database() const { return Folder() / kFileName; }
 };
 
-TEST_P(UnwritableStoreTest, KeepsChangesInMemorySaysSoOnceAndCommitsThemWhenItCan) {
+TEST_P(UnwritableStore, KeepsChangesWaitingUntilARetryCommitsThem) {
     const UnwritableCase& unwritable = GetParam();
     fs::create_directories(Folder());
     if (unwritable.storeBefore) {
@@ -150,7 +158,7 @@ TEST_P(UnwritableStoreTest, KeepsChangesInMemorySaysSoOnceAndCommitsThemWhenItCa
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Conditions, UnwritableStoreTest,
+    Conditions, UnwritableStore,
     ::testing::Values(
         UnwritableCase{"ReadOnlyFile", true, true,
                        [](const fs::path&, const fs::path& database) { return MakeReadOnly(database); }},
@@ -188,9 +196,14 @@ struct RefusedCase {
     const char* kind;
 };
 
-class RefusedPathTest : public FilePreferencesTest, public ::testing::WithParamInterface<RefusedCase> {};
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(RefusedPathTest, IsLeftAsItIsWithOneClearLine) {
+// A refused path gets one clear line and is left as it was.
+class RefusedPath : public FilePreferencesTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPath, IsLeftAsItWas) {
     const fs::path database = StorePath();
     GetParam().make(database);
     const auto before = fs::status(database).type();
@@ -208,7 +221,7 @@ TEST_P(RefusedPathTest, IsLeftAsItIsWithOneClearLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, RefusedPathTest,
+    Paths, RefusedPath,
     ::testing::Values(
         RefusedCase{"Fifo", [](const fs::path& db) { ASSERT_EQ(mkfifo(db.c_str(), 0600), 0); }, "FIFO"},
         RefusedCase{"Folder", [](const fs::path& db) { fs::create_directory(db); }, "folder"},
