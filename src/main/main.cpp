@@ -41,18 +41,26 @@ std::optional<std::string> ReadScript(const std::string& source, std::string* er
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Refuses (false, with one line on standard error, and the usage for a --prefs path) a store path
-// that names something other than a regular file.
-bool InstallPreferences(const Options& options) {
-    const std::string path = options.prefs.value_or(DefaultPreferencesPath());
+std::string PreferencesPath(const Options& options) {
+    return options.prefs.value_or(DefaultPreferencesPath());
+}
+
+// A store path that names something other than a regular file is refused like a bad command line.
+bool RefusePreferencesPath(const Options& options) {
+    const std::string path = PreferencesPath(options);
+    if (path == ":memory:") return false;
+    const std::optional<std::string> problem = PreferencesPathProblem(path);
+    if (!problem) return false;
+    std::fprintf(stderr, "ardeno-catalogue: refusing the preferences store: %s\n%s", problem->c_str(),
+                 options.prefs ? UsageText().c_str() : "");
+    return true;
+}
+
+void InstallPreferences(const Options& options) {
+    const std::string path = PreferencesPath(options);
     if (path == ":memory:") {
         Preferences::Install(CreateMemoryPreferences());
-        return true;
-    }
-    if (const std::optional<std::string> problem = PreferencesPathProblem(path)) {
-        std::fprintf(stderr, "ardeno-catalogue: refusing the preferences store: %s\n%s", problem->c_str(),
-                     options.prefs ? UsageText().c_str() : "");
-        return false;
+        return;
     }
     auto store = OpenFilePreferences(path);
     if (!store) {
@@ -61,7 +69,6 @@ bool InstallPreferences(const Options& options) {
         store = CreateMemoryPreferences();
     }
     Preferences::Install(std::move(store));
-    return true;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -132,6 +139,24 @@ int Run(const std::vector<std::string>& args) {
         demoCamera = !options.camera && std::filesystem::exists(video, ec);
         if (demoCamera) options.camera = video.string();
     }
+    if (RefusePreferencesPath(options)) return kExitBadInput;
+    if (!InstallArTracker(options, headless, *contentRoot, &error)) {
+        if (!demoCamera) {
+            std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
+            return kExitBadInput;
+        }
+        std::fprintf(stderr, "ardeno-catalogue: %s; the tour goes on without the demo video\n",
+                     error.c_str());
+        options.camera.reset();
+        InstallArTracker(options, headless, *contentRoot, &error);
+    }
+    // Drops the tracker and releases its camera after the runtime's objects are gone, before the
+    // process's exit handlers run.
+    struct TrackerRelease {
+        ~TrackerRelease() { ArTracking::Reset(); }
+    } trackerRelease;
+    if (headless) Screen::SetSize(options.width, options.height);
+
     std::FILE* traceOut = nullptr;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
     if (options.trace) {
@@ -147,31 +172,14 @@ int Run(const std::vector<std::string>& args) {
         }
     }
 
-    // Drops the tracker and releases its camera after the runtime's objects are gone, before the
-    // process's exit handlers run.
-    struct TrackerRelease {
-        ~TrackerRelease() { ArTracking::Reset(); }
-    } trackerRelease;
     // The trace starts before the store opens, so that what opening it says reaches the trace too.
     Runtime runtime;
     TraceRecorder trace(runtime, traceOut);
-    if (!InstallPreferences(options)) return kExitBadInput;
+    InstallPreferences(options);
     // Closes the store (committing what waits, if it can) while the log and the trace still listen.
     struct PreferencesRelease {
         ~PreferencesRelease() { Preferences::Install(nullptr); }
     } preferencesRelease;
-    if (!InstallArTracker(options, headless, *contentRoot, &error)) {
-        if (!demoCamera) {
-            std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
-            return kExitBadInput;
-        }
-        std::fprintf(stderr, "ardeno-catalogue: %s; the tour goes on without the demo video\n",
-                     error.c_str());
-        options.camera.reset();
-        InstallArTracker(options, headless, *contentRoot, &error);
-    }
-    if (headless) Screen::SetSize(options.width, options.height);
-
     // A headless run that takes screenshots makes its offscreen context while the content is checked.
     OffscreenStart offscreen;
     if (headless && (tour || TakesScreenshots(commands))) offscreen.Begin();
