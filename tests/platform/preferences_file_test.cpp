@@ -82,6 +82,12 @@ struct UnwritableCase {
     std::function<std::function<void()>(const fs::path& folder, const fs::path& database)> block;
 };
 
+size_t CannotSaveCount(const ScopedLogCapture& capture) {
+    size_t count = 0;
+    for (const auto& line : capture.Lines()) count += line.text.find("cannot save here") != std::string::npos;
+    return count;
+}
+
 std::function<void()> MakeReadOnly(const fs::path& target) {
     fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -141,7 +147,7 @@ TEST_P(UnwritableStore, KeepsChangesWaitingUntilARetryCommitsThem) {
         EXPECT_EQ(store->Keys(), (std::vector<std::string>{"4", "name"}));
         store->RetryPendingWrites();
         EXPECT_TRUE(changes.empty()) << changes.front();
-        EXPECT_EQ(ErrorCount(capture), 1u);
+        EXPECT_EQ(CannotSaveCount(capture), 1u);
 
         unblock();
         store->RetryPendingWrites();
@@ -152,7 +158,7 @@ TEST_P(UnwritableStore, KeepsChangesWaitingUntilARetryCommitsThem) {
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(reopened->Keys(), (std::vector<std::string>{"4", "name"}));
         EXPECT_FALSE(reopened->Unwritable());
-        EXPECT_EQ(ErrorCount(capture), 1u);
+        EXPECT_EQ(CannotSaveCount(capture), 1u);
     });
     EXPECT_EQ(status, 0);
 }
@@ -166,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const fs::path& folder, const fs::path&) { return MakeReadOnly(folder); }},
         UnwritableCase{"ReadOnlyFolderWithoutAStore", false, true,
                        [](const fs::path& folder, const fs::path&) { return MakeReadOnly(folder); }},
+        // Moved aside and replaced by a fresh store once the folder can be written.
+        UnwritableCase{"DamagedInAReadOnlyFolder", false, true,
+                       [](const fs::path& folder, const fs::path& database) {
+                           WriteBytes(database, std::string(8192, 'x'));
+                           return MakeReadOnly(folder);
+                       }},
         UnwritableCase{"FolderIsAPlainFile", false, false,
                        [](const fs::path& folder, const fs::path&) {
                            fs::remove(folder);
