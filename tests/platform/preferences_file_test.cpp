@@ -247,6 +247,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "FIFO"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+TEST_F(FilePreferencesTest, ARetryLeavesAFifoThatTookTheFilesPlace) {
+    const fs::path folder = directory_.path() / "store";
+    WriteBytes(folder, "not a folder");
+    auto store = OpenFilePreferences((folder / kFileName).string());
+    ASSERT_NE(store, nullptr);
+    store->SetInt("4", 1);
+    fs::remove(folder);
+    fs::create_directory(folder);
+    ASSERT_EQ(mkfifo((folder / kFileName).c_str(), 0600), 0);
+
+    store->RetryPendingWrites();
+    EXPECT_TRUE(store->Unwritable());
+    EXPECT_EQ(store->GetInt("4", 0), 1);
+    EXPECT_TRUE(fs::is_fifo(folder / kFileName));
+}
+
 TEST(PreferencesPathProblemTest, AcceptsARegularFileAndAMissingPath) {
     testing::TempDirectory directory;
     EXPECT_EQ(PreferencesPathProblem((directory.path() / "missing.sqlite3").string()), std::nullopt);

@@ -212,6 +212,9 @@ Opening OpenStore(const std::string& path) {
     std::error_code error;
     if (!parent.empty()) fs::create_directories(parent, error);
     if (error) return {nullptr, "cannot create " + parent.string() + ": " + error.message()};
+    // Checked again at each opening: what replaced the file since the start is never read or replaced.
+    if (std::optional<std::string> refused = sqlite_files::FindNonRegularFile(path))
+        return {nullptr, refused};
     sqlite_files::RemoveAbandonedBuilds(path);
 
     const sqlite_files::FileInspection inspection = sqlite_files::InspectStoreFiles(path);
@@ -244,4 +247,5 @@ Opening OpenStore(const std::string& path) {
         return {std::move(result.connection), std::nullopt};
     return {nullptr, result.reason.empty() ? "the new store cannot be written" : result.reason};
 }
+
 }  // namespace ardeno::sqlite_store
