@@ -38,8 +38,13 @@ public:
 
     bool Unwritable() const override { return unwritable_; }
 
+    // The clock's retries do not wait for another process's lock: the frame goes on, and the next
+    // retry (or write) tries again.
     void RetryPendingWrites() override {
-        if (!pending_.Empty()) Commit();
+        if (pending_.Empty()) return;
+        if (connection_) sqlite3_busy_timeout(connection_->db.get(), 0);
+        Commit();
+        if (connection_) sqlite3_busy_timeout(connection_->db.get(), sqlite_store::kLockWaitMilliseconds);
     }
 
 protected:

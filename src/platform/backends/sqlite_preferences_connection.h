@@ -30,6 +30,9 @@ Statement Prepare(sqlite3* db, std::string_view sql);
 // A text column of the current row, embedded zero bytes included.
 std::string ColumnText(sqlite3_stmt* statement, int column);
 
+// How long a statement waits for a lock that another process holds on the store.
+constexpr int kLockWaitMilliseconds = 2000;
+
 // An open database of ours with its kept statements. A read-only one serves reads only.
 struct Connection {
     Database db;  // declared first: closed after the statements are finalised

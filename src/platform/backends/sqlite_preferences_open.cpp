@@ -23,7 +23,6 @@ constexpr int32_t kApplicationId = 0x41524450;
 constexpr int kSchemaVersion = 1;
 constexpr std::string_view kCreateTable =
     "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-constexpr int kBusyTimeoutMilliseconds = 2000;
 
 enum class OpenVerdict { Opened, Empty, Damaged, Failed };
 
@@ -114,7 +113,7 @@ OpenResult OpenVerified(const std::string& target, int flags) {
     if (openRc != SQLITE_OK)
         return Verdict(OpenVerdict::Failed, handle ? sqlite3_errmsg(handle) : "out of memory");
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(handle, kLockWaitMilliseconds);
 
     std::string integrity;
     int rc = QueryText(handle, "PRAGMA integrity_check", integrity);
