@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Exit statuses of the executable: 0 for a script that holds, 1 at the first failing check (with
-# its line on standard error), 2 for a bad command line, a bad script line or a content error.
+# its line on standard error), 2 for a bad command line (a store path that names no regular file
+# among them), a bad script line or a content error.
 set -u
 exe=$1
 content=$2
@@ -23,6 +24,11 @@ grep -q ":2: unknown command" "$tmp/err" || fail "missing the bad line report"
 
 run --bogus; [ $? -eq 2 ] || fail "a bad option must exit 2"
 grep -q "usage:" "$tmp/err" || fail "a bad option must print the usage"
+
+mkfifo "$tmp/fifo"
+"$exe" --headless --prefs "$tmp/fifo" --content "$content" --script "$tmp/ok.ardeno" 2>"$tmp/err"
+[ $? -eq 2 ] || fail "a store path that names no regular file must exit 2"
+grep -q "usage:" "$tmp/err" || fail "a refused store path must print the usage"
 
 "$exe" --version | grep -q "^ardeno-catalogue [0-9]" || fail "--version"
 
