@@ -122,7 +122,7 @@ protected:
     fs::path Database() const { return Folder() / kFileName; }
 };
 
-TEST_P(UnwritableStore, KeepsChangesWaitingUntilARetryCommitsThem) {
+TEST_P(UnwritableStore, KeepsChangesForARetry) {
     const UnwritableCase& unwritable = GetParam();
     fs::create_directories(Folder());
     if (unwritable.storeBefore) {
@@ -164,7 +164,7 @@ TEST_P(UnwritableStore, KeepsChangesWaitingUntilARetryCommitsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Conditions, UnwritableStore,
+    Cases, UnwritableStore,
     ::testing::Values(
         UnwritableCase{"ReadOnlyFile", true, true,
                        [](const fs::path&, const fs::path& database) { return MakeReadOnly(database); }},
