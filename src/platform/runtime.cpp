@@ -17,6 +17,7 @@
 #include "platform/scene_loader.h"
 #include "platform/time.h"
 #include "platform/ui_events.h"
+#include "platform/ui_portrait_placement.h"
 
 namespace ardeno {
 
@@ -115,6 +116,7 @@ void Runtime::RunFrame(float unscaledStep) {
     ++frame_;
     Time::BeginFrame(unscaledStep);
     InputFeed::BeginFrame();
+    PortraitPlacement::FollowScreen();
     EventSystem::ProcessPointer();
     world_.RunFirstFrameStep();
     world_.RunUpdateStep();

@@ -22,6 +22,7 @@ void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& t) {
     t.Field("spacing", &LayoutGroup::spacing);
     t.Field("controlChildWidth", &LayoutGroup::controlChildWidth);
     t.Field("controlChildHeight", &LayoutGroup::controlChildHeight);
+    t.Field("wrap", &LayoutGroup::wrap);
 }
 
 void ContentSizeFitter::Describe(TypeBuilder<ContentSizeFitter>& t) {
@@ -105,6 +106,35 @@ void PlaceTopLeft(RectTransform& rt, float x, float y, float w, float h) {
 
 Vector2 Arrange(SceneObject& object, float width);
 
+// Lines of children left to right, each line centred in the inner width; the group's preferred size.
+Vector2 ArrangeLines(const std::vector<SceneObject*>& children, const std::vector<Vector2>& sizes,
+                     const LayoutGroup& group, float innerWidth) {
+    const RectOffset& pad = group.padding;
+    float top = static_cast<float>(pad.top), widest = 0.0f;
+    for (size_t first = 0; first < children.size();) {
+        size_t end = first;
+        float lineWidth = 0.0f, lineHeight = 0.0f;
+        for (; end < children.size(); ++end) {
+            const float added = sizes[end].x + (end > first ? group.spacing : 0.0f);
+            if (end > first && lineWidth + added > innerWidth) break;
+            lineWidth += added;
+            lineHeight = std::max(lineHeight, sizes[end].y);
+        }
+        float left = static_cast<float>(pad.left) + std::max(0.0f, (innerWidth - lineWidth) * 0.5f);
+        for (size_t i = first; i < end; ++i) {
+            RectTransform& rt = *children[i]->GetBehaviour<RectTransform>();
+            if (group.controlChildHeight) rt.sizeDelta.y = sizes[i].y;
+            PlaceTopLeft(rt, left, top, sizes[i].x, sizes[i].y);
+            left += sizes[i].x + group.spacing;
+        }
+        widest = std::max(widest, lineWidth);
+        top += lineHeight + group.spacing;
+        first = end;
+    }
+    if (!children.empty()) top -= group.spacing;
+    return {static_cast<float>(pad.left + pad.right) + widest, top + static_cast<float>(pad.bottom)};
+}
+
 Vector2 ArrangeGroup(SceneObject& object, const LayoutGroup& group, float width) {
     std::vector<SceneObject*> children;
     for (Transform* t : object.GetTransform().Children())
@@ -125,6 +155,8 @@ Vector2 ArrangeGroup(SceneObject& object, const LayoutGroup& group, float width)
         const Vector2 preferred = Arrange(*child, w);
         sizes.push_back({w, group.controlChildHeight ? preferred.y : OwnHeight(rt)});
     }
+    if (group.wrap && group.Axis() == LayoutAxis::Horizontal && !group.controlChildWidth)
+        return ArrangeLines(children, sizes, group, innerWidth);
     float rowHeight = 0.0f;
     for (const Vector2& s : sizes) rowHeight = std::max(rowHeight, s.y);
     float along =

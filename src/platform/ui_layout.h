@@ -31,7 +31,8 @@ enum class LayoutAxis { Vertical, Horizontal };
 // Places the active children of its object one after the other along its axis, from the top
 // (vertical) or the left (horizontal), each child anchored to the top-left corner. With
 // controlChildWidth / controlChildHeight a child's size across the axis fills the group (minus
-// padding) and its size along the axis becomes its preferred size.
+// padding) and its size along the axis becomes its preferred size. A horizontal group with wrap
+// starts a new line below where the next child would pass its width, and centres each line.
 class LayoutGroup : public Behaviour {
     ARDENO_BEHAVIOUR(LayoutGroup, Behaviour)
 public:
@@ -39,6 +40,7 @@ public:
     float spacing = 0.0f;
     bool controlChildWidth = false;
     bool controlChildHeight = false;
+    bool wrap = false;  // horizontal groups only
 
     static void Describe(TypeBuilder<LayoutGroup>& t);
     virtual LayoutAxis Axis() const = 0;

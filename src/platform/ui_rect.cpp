@@ -1,6 +1,7 @@
 // UI rectangles and the canvas scaler.
 #include "platform/ui_rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/screen.h"
@@ -59,6 +60,9 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("expand", &Canvas::expand);
+    t.Field("followOrientation", &Canvas::followOrientation);
+    t.Field("minPointsPerUnit", &Canvas::minPointsPerUnit);
 }
 
 bool Canvas::IsRoot() const {
@@ -66,26 +70,41 @@ bool Canvas::IsRoot() const {
     return !parent || !parent->Object().GetBehaviour<RectTransform>();
 }
 
-float Canvas::ScaleFactor() const {
-    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    const float m = Clamp01(matchWidthOrHeight);
-    const float rw = w / referenceResolution.x, rh = h / referenceResolution.y;
+Vector2 Canvas::Reference() const {
+    if (followOrientation && Screen::IsPortrait()) return {referenceResolution.y, referenceResolution.x};
+    return referenceResolution;
+}
+
+namespace {
+
+float ReferenceScale(Vector2 reference, float w, float h, bool expand, float match) {
+    const float rw = w / reference.x, rh = h / reference.y;
+    if (expand) return std::min(rw, rh);
+    const float m = Clamp01(match);
     // Exact where the blend needs no logarithms (the same aspect as the reference, or one axis).
     if (rw == rh || m == 0.0f) return rw;
     if (m == 1.0f) return rh;
-    const float logW = std::log2(w / referenceResolution.x);
-    const float logH = std::log2(h / referenceResolution.y);
-    return std::pow(2.0f, logW + (logH - logW) * m);
+    return std::pow(2.0f, std::log2(rw) + (std::log2(rh) - std::log2(rw)) * m);
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const Vector2 reference = Reference();
+    if (reference.x <= 0 || reference.y <= 0) return 1.0f;
+    const float scale = ReferenceScale(reference, w, h, expand, matchWidthOrHeight);
+    return std::max(scale, minPointsPerUnit * Screen::PixelsPerPoint());
 }
 
 Rect Canvas::CanvasRectangle() const {
     const float s = ScaleFactor();
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const Vector2 reference = Reference();
     // An axis that the scale follows exactly spans exactly the reference size.
-    const bool exactW = referenceResolution.x > 0 && s == w / referenceResolution.x;
-    const bool exactH = referenceResolution.y > 0 && s == h / referenceResolution.y;
-    return {0, 0, exactW ? referenceResolution.x : w / s, exactH ? referenceResolution.y : h / s};
+    const bool exactW = reference.x > 0 && s == w / reference.x;
+    const bool exactH = reference.y > 0 && s == h / reference.y;
+    return {0, 0, exactW ? reference.x : w / s, exactH ? reference.y : h / s};
 }
 
 }  // namespace ardeno

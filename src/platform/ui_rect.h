@@ -1,7 +1,8 @@
 // UI rectangles and the canvas. A RectTransform places a UI element inside its parent's rectangle
 // by anchors, pivot, anchored position and size delta; the Canvas at the root of a UI hierarchy
-// scales a reference resolution (1920×1080 landscape by default) to the screen. Rectangles are
-// computed in canvas units, origin at the canvas's bottom-left corner.
+// scales a reference resolution (1920×1080 landscape by default, turned with the screen if asked)
+// to the screen, never below a physical size. Rectangles are computed in canvas units, origin at
+// the canvas's bottom-left corner.
 #pragma once
 
 #include "platform/maths.h"
@@ -50,11 +51,21 @@ public:
     Vector2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     int sortingOrder = 0;
+    // Scale so that the whole reference fits on the screen (the smaller of the two ratios), so a
+    // layout made for the reference holds at every aspect; matchWidthOrHeight is then unused.
+    bool expand = false;
+    // On a portrait screen the reference's width and height swap.
+    bool followOrientation = false;
+    // The least size of a canvas unit in points (0: no floor): on a small screen the canvas holds
+    // fewer units rather than shrinking controls below a size a finger can hit.
+    float minPointsPerUnit = 0.0f;
 
     static void Describe(TypeBuilder<Canvas>& t);
 
     // A canvas that is not inside another UI rectangle spans the screen.
     bool IsRoot() const;
+    // The reference resolution in the screen's orientation.
+    Vector2 Reference() const;
     // Canvas units per screen pixel inverse: pixels = units × ScaleFactor().
     float ScaleFactor() const;
     // The canvas's own rectangle in canvas units: the screen divided by the scale factor.

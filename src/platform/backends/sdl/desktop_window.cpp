@@ -73,6 +73,7 @@ void DesktopWindow::UpdateGeometry() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     input_.SetGeometry(ww, wh, drawableWidth_, drawableHeight_);
     Screen::SetSize(drawableWidth_, drawableHeight_);
+    Screen::SetPixelsPerPoint(static_cast<float>(drawableWidth_) / static_cast<float>(ww > 0 ? ww : 1));
 }
 
 void DesktopWindow::Handle(const SDL_Event& e) {
