@@ -55,18 +55,52 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     return projection;
 }
 
-void Camera::SetFraming(Vector2 shift, float fieldOfViewDegrees) {
-    if (!(framingSeconds > 0.0f)) {
+void Camera::PushFraming(const void* owner, Vector2 shift, float fieldOfViewDegrees) {
+    if (framings_.empty()) {
+        ownShift_ = IsGliding() ? toShift_ : lensShift;
+        ownFieldOfView_ = IsGliding() ? toFieldOfView_ : fieldOfView;
+    }
+    std::erase_if(framings_, [owner](const Framing& f) { return f.owner == owner; });
+    framings_.push_back({owner, shift, fieldOfViewDegrees});
+    FrameTop(true);
+}
+
+void Camera::UpdateFraming(const void* owner, Vector2 shift, float fieldOfViewDegrees) {
+    for (Framing& f : framings_)
+        if (f.owner == owner) {
+            f.shift = shift;
+            f.fieldOfView = fieldOfViewDegrees;
+            if (&f == &framings_.back()) FrameTop(false);
+            return;
+        }
+}
+
+void Camera::PopFraming(const void* owner) {
+    const bool wasTop = !framings_.empty() && framings_.back().owner == owner;
+    std::erase_if(framings_, [owner](const Framing& f) { return f.owner == owner; });
+    if (wasTop) FrameTop(true);
+}
+
+void Camera::FrameTop(bool restartGlide) {
+    Vector2 shift = ownShift_;
+    float fov = ownFieldOfView_;
+    if (!framings_.empty()) {
+        shift = framings_.back().shift;
+        if (framings_.back().fieldOfView > 0.0f) fov = framings_.back().fieldOfView;
+    }
+    toShift_ = shift;
+    toFieldOfView_ = fov;
+    if (!(framingSeconds > 0.0f) || (!restartGlide && !IsGliding())) {
         lensShift = shift;
-        fieldOfView = fieldOfViewDegrees;
+        fieldOfView = fov;
         glide_ = 1.0f;
         return;
     }
-    fromShift_ = lensShift;
-    fromFieldOfView_ = fieldOfView;
-    toShift_ = shift;
-    toFieldOfView_ = fieldOfViewDegrees;
-    glide_ = 0.0f;
+    if (restartGlide) {
+        fromShift_ = lensShift;
+        fromFieldOfView_ = fieldOfView;
+        glide_ = 0.0f;
+    }
 }
 
 void Camera::OnUpdate() {

@@ -32,7 +32,7 @@ public:
     // Moves the image off the view's centre, in halves of the viewport ((-0.5, 0) puts the point
     // the camera looks at a quarter of the width from the left edge); rays and screen points follow.
     Vector2 lensShift;
-    // Seconds that a change of framing (SetFraming) takes to glide in; 0 changes it at once.
+    // Seconds that a change of framing takes to glide in; 0 changes it at once.
     float framingSeconds = 0.0f;
 
     static void Describe(TypeBuilder<Camera>& t);
@@ -48,17 +48,30 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Ray ScreenPointToRay(Vector2 pixels) const;
 
-    // Moves the lens shift and the field of view to these, gliding over framingSeconds.
-    void SetFraming(Vector2 shift, float fieldOfViewDegrees);
-    // The framing the camera stands at or glides to.
-    Vector2 FramingShift() const { return IsGliding() ? toShift_ : lensShift; }
-    float FramingFieldOfView() const { return IsGliding() ? toFieldOfView_ : fieldOfView; }
+    // Framings (lens shift and field of view) that others ask for while they cover part of the
+    // view: the latest one asked for holds; when it ends the one before it comes back, and with
+    // none the camera's own. Each change glides over framingSeconds; a field of view that is not
+    // positive keeps the camera's own. `owner` only tells the askers apart.
+    void PushFraming(const void* owner, Vector2 shift, float fieldOfViewDegrees);
+    // New values for an owner's framing without a new glide (a framing that follows its subject).
+    void UpdateFraming(const void* owner, Vector2 shift, float fieldOfViewDegrees);
+    void PopFraming(const void* owner);
 
 protected:
     void OnUpdate() override;
 
 private:
+    struct Framing {
+        const void* owner;
+        Vector2 shift;
+        float fieldOfView;
+    };
     bool IsGliding() const { return glide_ < 1.0f; }
+    // Glides to the framing on top (or the camera's own), from where it stands; or retargets.
+    void FrameTop(bool restartGlide);
+    std::vector<Framing> framings_;
+    Vector2 ownShift_;
+    float ownFieldOfView_ = 0.0f;
     Vector2 fromShift_, toShift_;
     float fromFieldOfView_ = 0.0f, toFieldOfView_ = 0.0f;
     float glide_ = 1.0f;  // share of the glide done

@@ -1,13 +1,18 @@
 // Cameras: a lens shift moves the image off the view's centre consistently for drawing, screen
 // points and rays; CameraFraming applies its framing while its object is active and gives the
-// camera its own values back when the object goes inactive.
+// camera its own values back when the object goes inactive, the latest framing holding while
+// several are active; a framing with subjects keeps them inside its free area however the camera
+// turns.
 #include "platform/camera.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/camera_framing.h"
 #include "platform/screen.h"
 #include "platform/time.h"
+#include "platform/ui_rect.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -106,6 +111,89 @@ TEST_F(CameraTest, FramingGlidesInAndOut) {
     step(0.3f);
     EXPECT_EQ(camera->lensShift, (Vector2{-0.4f, 0.0f}));
     EXPECT_EQ(camera->fieldOfView, 60.0f);
+}
+
+TEST_F(CameraTest, LatestFramingHoldsAndTheEarlierComesBack) {
+    auto panel = [&](const char* name, float shift) {
+        SceneObject* p = world.CreateObject(name);
+        p->SetActive(false);
+        auto* framing = p->AddBehaviour<CameraFraming>();
+        framing->camera = camera;
+        framing->lensShift = {shift, 0.0f};
+        return p;
+    };
+    SceneObject* picker = panel("Picker", -0.3f);
+    SceneObject* comparison = panel("Comparison", -0.5f);
+    // A second screen opens over the first, then the first goes (a car picked from a list).
+    picker->SetActive(true);
+    comparison->SetActive(true);
+    picker->SetActive(false);
+    EXPECT_EQ(camera->lensShift.x, -0.5f);
+    comparison->SetActive(false);
+    EXPECT_EQ(camera->lensShift.x, 0.0f);
+    // The later one goes first: the earlier one holds again.
+    picker->SetActive(true);
+    comparison->SetActive(true);
+    comparison->SetActive(false);
+    EXPECT_EQ(camera->lensShift.x, -0.3f);
+    picker->SetActive(false);
+    EXPECT_EQ(camera->lensShift.x, 0.0f);
+}
+
+TEST_F(CameraTest, FramingKeepsItsSubjectsInTheFreeAreaWhicheverWayTheCameraTurns) {
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddBehaviour<RectTransform>();
+    canvas->AddBehaviour<Canvas>();
+    SceneObject* area = world.CreateObject("FreeArea", &canvas->GetTransform());
+    auto* areaRect = area->AddBehaviour<RectTransform>();
+    areaRect->anchorMin = {0.0f, 0.1f};
+    areaRect->anchorMax = {0.45f, 0.8f};
+    areaRect->sizeDelta = {0, 0};
+    const Rect free{0.0f, 72.0f, 576.0f, 504.0f};  // in pixels
+    // Two cars side by side.
+    SceneObject* pair = world.CreateObject("Pair");
+    for (float x : {-1.7f, 1.7f}) {
+        SceneObject* car = world.CreateObject("Car", &pair->GetTransform());
+        car->GetTransform().localPosition = {x, 0, 0};
+        auto* box = car->AddBehaviour<BoxCollider>();
+        box->center = {0, 0.8f, 0};
+        box->size = {1.8f, 1.6f, 4.2f};
+    }
+    SceneObject* panel = world.CreateObject("Panel");
+    panel->SetActive(false);
+    auto* framing = panel->AddBehaviour<CameraFraming>();
+    framing->camera = camera;
+    framing->subjects = {pair};
+    framing->freeArea = areaRect;
+    framing->margin = 0.0f;
+    panel->SetActive(true);
+    world.RunFirstFrameStep();
+    Transform& eye = camera->GetTransform();
+    for (float yaw = 0; yaw < 360; yaw += 30) {
+        SCOPED_TRACE(yaw);
+        const Quaternion turn = Quaternion::Euler(10, yaw, 0);
+        eye.SetRotation(turn);
+        eye.SetPosition(Vector3{0, 0.7f, 0} + turn * Vector3{0, 0, -8});
+        world.RunAfterUpdateStep();
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (Transform* car : pair->GetTransform().Children())
+            for (const Vector3& corner : car->Object().GetBehaviour<BoxCollider>()->WorldCorners()) {
+                const Vector3 p = camera->WorldToScreenPoint(corner);
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                y1 = std::max(y1, p.y);
+            }
+        EXPECT_GE(x0, free.x - 0.01f);
+        EXPECT_LE(x1, free.x + free.width + 0.01f);
+        EXPECT_GE(y0, free.y - 0.01f);
+        EXPECT_LE(y1, free.y + free.height + 0.01f);
+        // Fitted, not merely inside: the pair spans most of the area one way or the other.
+        EXPECT_GT(std::max((x1 - x0) / free.width, (y1 - y0) / free.height), 0.5f);
+    }
+    // A subject reaching behind the camera keeps the framing it had.
+    const Vector2 before = camera->lensShift;
+    eye.SetPosition({0, 0.7f, 0});
+    world.RunAfterUpdateStep();
+    EXPECT_EQ(camera->lensShift, before);
 }
 
 TEST_F(CameraTest, FramingWithoutItsCameraDoesNothing) {
