@@ -23,6 +23,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Field("lensShift", &Camera::lensShift);
     t.Field("framingSeconds", &Camera::framingSeconds);
+    t.Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView);
 }
 
 Camera* Camera::Main() {
@@ -48,21 +49,36 @@ Matrix4x4 Camera::ViewMatrix() const {
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
-    Matrix4x4 projection = Matrix4x4::Perspective(fieldOfView, Aspect(), nearClip, farClip);
+    Matrix4x4 projection = Matrix4x4::Perspective(VerticalFieldOfView(), Aspect(), nearClip, farClip);
     // With w = z, these terms add the shift to the normalised x and y of every point.
     projection.At(0, 2) = lensShift.x;
     projection.At(1, 2) = lensShift.y;
     return projection;
 }
 
+float Camera::Widened(float verticalFieldOfView) const {
+    if (!(minHorizontalFieldOfView > 0.0f)) return verticalFieldOfView;
+    constexpr float kHalfDegreeInRadians = 0.00872665f;
+    const float least = 2.0f *
+                        std::atan(std::tan(minHorizontalFieldOfView * kHalfDegreeInRadians) / Aspect()) /
+                        (2.0f * kHalfDegreeInRadians);
+    return std::max(verticalFieldOfView, least);
+}
+
+float Camera::VerticalFieldOfView() const {
+    return framings_.empty() && !IsGliding() ? Widened(fieldOfView) : fieldOfView;
+}
+
 void Camera::PushFraming(const void* owner, Vector2 shift, float fieldOfViewDegrees) {
-    if (framings_.empty()) {
-        ownShift_ = IsGliding() ? toShift_ : lensShift;
-        ownFieldOfView_ = IsGliding() ? toFieldOfView_ : fieldOfView;
+    const float shown = VerticalFieldOfView();
+    // Gliding back to its own framing, the camera still holds that framing's values.
+    if (framings_.empty() && !IsGliding()) {
+        ownShift_ = lensShift;
+        ownFieldOfView_ = fieldOfView;
     }
     std::erase_if(framings_, [owner](const Framing& f) { return f.owner == owner; });
     framings_.push_back({owner, shift, fieldOfViewDegrees});
-    FrameTop(true);
+    FrameTop(true, shown);
 }
 
 void Camera::UpdateFraming(const void* owner, Vector2 shift, float fieldOfViewDegrees) {
@@ -70,26 +86,25 @@ void Camera::UpdateFraming(const void* owner, Vector2 shift, float fieldOfViewDe
         if (f.owner == owner) {
             f.shift = shift;
             f.fieldOfView = fieldOfViewDegrees;
-            if (&f == &framings_.back()) FrameTop(false);
+            if (&f == &framings_.back()) FrameTop(false, fieldOfView);
             return;
         }
 }
 
 void Camera::PopFraming(const void* owner) {
+    const float shown = VerticalFieldOfView();
     const bool wasTop = !framings_.empty() && framings_.back().owner == owner;
     std::erase_if(framings_, [owner](const Framing& f) { return f.owner == owner; });
-    if (wasTop) FrameTop(true);
+    if (wasTop) FrameTop(true, shown);
 }
 
-void Camera::FrameTop(bool restartGlide) {
-    Vector2 shift = ownShift_;
-    float fov = ownFieldOfView_;
-    if (!framings_.empty()) {
-        shift = framings_.back().shift;
-        if (framings_.back().fieldOfView > 0.0f) fov = framings_.back().fieldOfView;
-    }
+void Camera::FrameTop(bool restartGlide, float shownFieldOfView) {
+    const bool own = framings_.empty();
+    const Vector2 shift = own ? ownShift_ : framings_.back().shift;
+    const float fov =
+        !own && framings_.back().fieldOfView > 0.0f ? framings_.back().fieldOfView : ownFieldOfView_;
     toShift_ = shift;
-    toFieldOfView_ = fov;
+    toFieldOfView_ = own ? Widened(fov) : fov;
     if (!(framingSeconds > 0.0f) || (!restartGlide && !IsGliding())) {
         lensShift = shift;
         fieldOfView = fov;
@@ -98,7 +113,7 @@ void Camera::FrameTop(bool restartGlide) {
     }
     if (restartGlide) {
         fromShift_ = lensShift;
-        fromFieldOfView_ = fieldOfView;
+        fromFieldOfView_ = shownFieldOfView;
         glide_ = 0.0f;
     }
 }
@@ -109,6 +124,8 @@ void Camera::OnUpdate() {
     const float eased = glide_ * glide_ * (3.0f - 2.0f * glide_);
     lensShift = Vector2::LerpUnclamped(fromShift_, toShift_, eased);
     fieldOfView = fromFieldOfView_ + (toFieldOfView_ - fromFieldOfView_) * eased;
+    // Back at its own framing the camera holds its own field of view again, widened as it is drawn.
+    if (!IsGliding() && framings_.empty()) fieldOfView = ownFieldOfView_;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -34,6 +34,9 @@ public:
     Vector2 lensShift;
     // Seconds that a change of framing takes to glide in; 0 changes it at once.
     float framingSeconds = 0.0f;
+    // The least horizontal field of view of the camera's own framing (degrees; 0: none): on a
+    // narrow (portrait) screen the vertical field of view widens so that the sides stay in view.
+    float minHorizontalFieldOfView = 0.0f;
 
     static void Describe(TypeBuilder<Camera>& t);
 
@@ -42,6 +45,9 @@ public:
     static std::vector<Camera*> AllCameras();
 
     float Aspect() const;
+    // The vertical field of view drawn with: fieldOfView, widened for a narrow screen while the
+    // camera stands at its own framing.
+    float VerticalFieldOfView() const;
     Matrix4x4 ViewMatrix() const;
     Matrix4x4 ProjectionMatrix() const;
     // Screen pixels (x, y) and the distance along the view direction (z); z < 0 is behind.
@@ -67,8 +73,9 @@ private:
         float fieldOfView;
     };
     bool IsGliding() const { return glide_ < 1.0f; }
-    // Glides to the framing on top (or the camera's own), from where it stands; or retargets.
-    void FrameTop(bool restartGlide);
+    // Glides to the framing on top (or the camera's own) from the field of view shown, or retargets.
+    void FrameTop(bool restartGlide, float shownFieldOfView);
+    float Widened(float verticalFieldOfView) const;
     std::vector<Framing> framings_;
     Vector2 ownShift_;
     float ownFieldOfView_ = 0.0f;

@@ -2,12 +2,13 @@
 // points and rays; CameraFraming applies its framing while its object is active and gives the
 // camera its own values back when the object goes inactive, the latest framing holding while
 // several are active; a framing with subjects keeps them inside its free area however the camera
-// turns.
+// turns; a narrow screen widens the camera's own framing to its least horizontal view.
 #include "platform/camera.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera_framing.h"
 #include "platform/screen.h"
@@ -194,6 +195,36 @@ TEST_F(CameraTest, FramingKeepsItsSubjectsInTheFreeAreaWhicheverWayTheCameraTurn
     eye.SetPosition({0, 0.7f, 0});
     world.RunAfterUpdateStep();
     EXPECT_EQ(camera->lensShift, before);
+}
+
+TEST_F(CameraTest, NarrowScreenWidensTheOwnFramingToItsLeastHorizontalView) {
+    camera->minHorizontalFieldOfView = 56.0f;
+    struct Case {
+        int width, height;
+        bool widened;
+    };
+    for (const Case c : {Case{1280, 720, false}, Case{720, 1280, true}, Case{390, 844, true}}) {
+        SCOPED_TRACE(c.width);
+        Screen::SetSize(c.width, c.height);
+        // A point 27 degrees off to the side, just inside the least horizontal view, shows.
+        const Vector3 side = camera->WorldToScreenPoint({std::tan(27.0f / 57.29578f) * 10.0f, 0, 10});
+        EXPECT_GT(side.x, 0.0f);
+        EXPECT_LT(side.x, static_cast<float>(c.width));
+        EXPECT_EQ(camera->VerticalFieldOfView() > 40.0f, c.widened);
+        EXPECT_EQ(camera->fieldOfView, 40.0f);  // the camera's own value stays
+    }
+    // A framing's own field of view is drawn as it is; back at its own framing the camera widens again.
+    SceneObject* panel = world.CreateObject("Panel");
+    panel->SetActive(false);
+    auto* framing = panel->AddBehaviour<CameraFraming>();
+    framing->camera = camera;
+    framing->fieldOfView = 30.0f;
+    panel->SetActive(true);
+    EXPECT_EQ(camera->VerticalFieldOfView(), 30.0f);
+    panel->SetActive(false);
+    EXPECT_EQ(camera->fieldOfView, 40.0f);
+    EXPECT_GT(camera->VerticalFieldOfView(), 40.0f);
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(CameraTest, FramingWithoutItsCameraDoesNothing) {
