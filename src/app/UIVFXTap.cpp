@@ -1,4 +1,5 @@
-// The tap effect: pointer pixels scaled to the holder's canvas units, centred, one particle.
+// The tap effect: pointer pixels scaled to the holder's canvas units, centred, one particle; the
+// screen size is read at each tap, so the effect stays under the finger after a resize.
 #include "app/UIVFXTap.h"
 
 #include "app/GameInstance.h"
@@ -37,7 +38,10 @@ void UIVFXTap::Emit() {
     if (!IsValidCam()) return;
     RectTransform* holder = _rtHolder.Get();
     RectTransform* effect = _rtVFXTap.Get();
-    if (!holder || !effect || _screenRes.x <= 0 || _screenRes.y <= 0) return;
+    // The screen as it is now: a window resized or a phone turned since the effect was made
+    // would otherwise scale the pointer by a size that is gone and miss the finger.
+    _screenRes = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    if (!holder || !effect) return;
     const Vector2 p = Input::PointerPosition();
     const Vector2 s = holder->RectSize();
     const Vector2 r = _screenRes;
