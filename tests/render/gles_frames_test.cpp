@@ -69,7 +69,7 @@ TEST(GlesFrames, MenuAndShowroomCarMatchTheDesktopFrames) {
     } screens[] = {
         {"menu", "frames 2\ntap MenuUiHandler._btnCloseInfo\nseconds 0.5\n"},
         {"showroom car",
-         "tap MenuUiHandler.BtnCatalogueScreen\nframes 3\ntap UIButtonCarOnCatalogue(_carModel=Kesta)\n"
+         "tap MenuUiHandler.BtnCatalogueScreen\nframes 3\ntap UIButtonCarOnCatalogue(_carModel=Tamo)\n"
          "seconds 1\nexpect scene UI_MainExteriorRoom\n"},
     };
     for (const auto& s : screens) {
