@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the reference scene with tests/scripts/window/render_tour.ardeno and taps through the
-# main menu with menu_tour.ardeno, and compares each screenshot with
-# tests/fixtures/render/reference/. Usage:
+# Renders the reference scene with tests/scripts/window/render_tour.ardeno, taps through the main
+# menu with menu_tour.ardeno and through the menu and showroom upright with portrait_tour.ardeno,
+# and compares each screenshot with tests/fixtures/render/reference/. Usage:
 #   render_test.sh EXE COMPARE SOURCE_DIR window|headless [--update]
 # "window" runs the app in a window on a virtual framebuffer (xvfb-run, started here, so no display
 # is needed; skipped with status 77 on a machine with a camera, which a window run would open);
@@ -21,12 +21,13 @@ cp -r "$source/tests/fixtures/render/Sprites" "$work/content/"
 mkdir "$work/out"
 cd "$work/out"
 run() {
-  local content=$1 script=$2
-  local args=(--content "$content" --prefs :memory: --size 1280x720 --script "$source/tests/scripts/window/$script")
+  local content=$1 script=$2 size=${3:-1280x720}
+  local args=(--content "$content" --prefs :memory: --size "$size" --script "$source/tests/scripts/window/$script"
+              "${@:4}")
   if [ "$mode" = window ]; then
     # The search for a free display starts at a number of this process's own, so that runs started
-    # together (ctest -j) do not race for the same one.
-    SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x720x24" "$exe" "${args[@]}" \
+    # together (ctest -j) do not race for the same one. The virtual screen is the window's size.
+    SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 ${size}x24" "$exe" "${args[@]}" \
       2>&1 | tee "$work/run.log"
     # Without a display the app goes on headless; a window run must have had its window.
     if grep -q "running headless" "$work/run.log"; then echo "$script opened no window"; exit 1; fi
@@ -36,6 +37,7 @@ run() {
 }
 run "$work/content" render_tour.ardeno
 run "$source/content" menu_tour.ardeno
+run "$source/content" portrait_tour.ardeno 720x1280 --full-unlock
 refs="$source/tests/fixtures/render/reference"
 status=0
 # An update replaces the whole set, so that a screenshot no longer taken leaves no reference behind.
