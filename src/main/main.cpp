@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,15 +29,26 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
+// The script's text. A folder, or a file that fails mid-read, is refused with a reason; the stream
+// reads below keep the library's read errors as a bad state instead of letting them escape.
 std::optional<std::string> ReadScript(const std::string& source, std::string* error) {
-    if (source == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (source != "-" && std::filesystem::is_directory(source, ec)) {
+        *error = "the script " + source + " is a folder, not a file";
+        return std::nullopt;
+    }
+    std::ifstream file;
+    if (source != "-") file.open(source, std::ios::binary);
+    std::istream& in = source == "-" ? std::cin : file;
+    std::string text;
+    char buffer[1 << 14];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    if ((source != "-" && !file.is_open()) || in.bad()) {
         *error = "cannot read the script " + source;
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 std::string PreferencesPath(const Options& options) {

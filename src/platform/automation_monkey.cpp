@@ -90,8 +90,9 @@ std::optional<std::string> RunMonkey(const std::vector<std::string>& words,
         "monkey",
         [](const std::vector<std::string>& w) -> std::optional<std::string> {
             int64_t n;
-            if (w.size() != 3 || !ParseIntText(w[1], &n) || n < 0 || !ParseIntText(w[2], &n))
-                return "usage: monkey FRAMES SEED";
+            if (w.size() != 3 || !ParseIntText(w[1], &n) || n < 0 || n > 1'000'000'000 ||
+                !ParseIntText(w[2], &n))
+                return "usage: monkey FRAMES SEED (FRAMES 0 to 1000000000)";
             return std::nullopt;
         },
         RunMonkey);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/automation_selector.h"
 #include "platform/reflection.h"
 
 namespace ardeno {
@@ -44,14 +45,57 @@ std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, s
 
 namespace {
 
+constexpr int64_t kMaxFrames = 1'000'000'000;
+constexpr float kMaxSeconds = 1'000'000.0f;
+
+// A finite number (coordinates, deltas, quaternion parts).
 bool IsNumber(const std::string& s) {
     float f;
     return ParseFloatText(s, &f) && std::isfinite(f);
 }
 
+// A whole number of frames or objects, 0 to kMaxFrames.
 bool IsCount(const std::string& s) {
     int64_t n;
-    return ParseIntText(s, &n) && n >= 0 && n <= 100000000;
+    return ParseIntText(s, &n) && n >= 0 && n <= kMaxFrames;
+}
+
+bool IsDuration(const std::string& s) {
+    float f;
+    return ParseFloatText(s, &f) && f >= 0.0f && f <= kMaxSeconds;
+}
+
+std::optional<std::string> CheckSelector(const std::string& command, const std::string& selector,
+                                         bool headOnly = false) {
+    if (auto problem = SelectorFormError(selector, headOnly)) return command + ": " + *problem;
+    return std::nullopt;
+}
+
+// The forms of `expect`; the selector, where the line names one, is checked for its form.
+std::optional<std::string> CheckExpect(const std::vector<std::string>& w) {
+    const size_t n = w.size();
+    if (n < 2) return "usage: expect ...";
+    if (w[1] == "scene") {
+        if (n != 3) return "usage: expect scene NAME";
+    } else if (w[1] == "pref") {
+        if (n != 4) return "usage: expect pref KEY VALUE | expect pref KEY absent";
+    } else if (w[1] == "trace" || w[1] == "no-trace") {
+        if (n != 3) return "usage: expect " + w[1] + " TEXT";
+    } else if (w[1] == "count") {
+        if (n != 4 || !IsCount(w[3])) return "usage: expect count SELECTOR N";
+        return CheckSelector("expect count", w[2], true);
+    } else if (n == 3) {
+        static const char* kStates[] = {"active", "inactive", "interactable", "not-interactable"};
+        bool known = false;
+        for (const char* s : kStates) known = known || w[2] == s;
+        if (!known) return "usage: expect SELECTOR active|inactive|interactable|not-interactable";
+        return CheckSelector("expect", w[1]);
+    } else if (n == 4 && w[2] == "=") {
+        return CheckSelector("expect", w[1]);
+    } else {
+        return "usage: expect SELECTOR = VALUE";
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> CheckBuiltin(const std::vector<std::string>& w) {
@@ -63,11 +107,12 @@ std::optional<std::string> CheckBuiltin(const std::vector<std::string>& w) {
         return true;
     };
     if (c == "frames") {
-        if (n != 2 || !IsCount(w[1])) return "usage: frames N";
+        if (n != 2 || !IsCount(w[1])) return "usage: frames N (0 to 1000000000)";
     } else if (c == "seconds") {
-        if (n != 2 || !numbers(1, 1) || std::stof(w[1]) < 0) return "usage: seconds S";
+        if (n != 2 || !IsDuration(w[1])) return "usage: seconds S (0 to 1000000)";
     } else if (c == "tap") {
         if (n != 2) return "usage: tap SELECTOR";
+        return CheckSelector(c, w[1]);
     } else if (c == "press" || c == "move") {
         if (n != 3 || !numbers(1, 2)) return "usage: " + c + " X Y";
     } else if (c == "release") {
@@ -76,7 +121,7 @@ std::optional<std::string> CheckBuiltin(const std::vector<std::string>& w) {
         if ((n - 1) % 4 != 0 || !numbers(1, n - 1)) return "usage: touches X Y DX DY [X Y DX DY ...]";
     } else if (c == "drag") {
         if (n != 6 || !numbers(1, 4) || !IsCount(w[5]) || w[5] == "0")
-            return "usage: drag X Y DX DY N (N >= 1)";
+            return "usage: drag X Y DX DY N (N from 1 to 1000000000)";
     } else if (c == "key") {
         if (n != 2 || w[1] != "escape") return "usage: key escape";
     } else if (c == "gyro") {
@@ -84,28 +129,12 @@ std::optional<std::string> CheckBuiltin(const std::vector<std::string>& w) {
             return "usage: gyro none | gyro X Y Z W";
     } else if (c == "set") {
         if (n != 3) return "usage: set SELECTOR VALUE";
+        return CheckSelector(c, w[1]);
     } else if (c == "expect") {
-        if (n < 2) return "usage: expect ...";
-        if (w[1] == "scene") {
-            if (n != 3) return "usage: expect scene NAME";
-        } else if (w[1] == "pref") {
-            if (n != 4) return "usage: expect pref KEY VALUE | expect pref KEY absent";
-        } else if (w[1] == "trace" || w[1] == "no-trace") {
-            if (n != 3) return "usage: expect " + w[1] + " TEXT";
-        } else if (w[1] == "count") {
-            if (n != 4 || !IsCount(w[3])) return "usage: expect count SELECTOR N";
-        } else if (n == 3) {
-            static const char* kStates[] = {"active", "inactive", "interactable", "not-interactable"};
-            bool known = false;
-            for (const char* s : kStates) known = known || w[2] == s;
-            if (!known) return "usage: expect SELECTOR active|inactive|interactable|not-interactable";
-        } else if (n == 4) {
-            if (w[2] != "=") return "usage: expect SELECTOR = VALUE";
-        } else {
-            return "usage: expect SELECTOR = VALUE";
-        }
+        return CheckExpect(w);
     } else if (c == "dump") {
         if (n != 2) return "usage: dump SELECTOR";
+        return CheckSelector(c, w[1]);
     } else if (c == "quit") {
         if (n != 1) return "usage: quit";
     } else {

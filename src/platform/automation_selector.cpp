@@ -1,6 +1,9 @@
 // Selector resolution over the live scenes, through the field reflection.
 #include "platform/automation_selector.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/reflection.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -134,7 +137,64 @@ SelectorResult Element(const SelectorResult& at, size_t index) {
     return r;
 }
 
+bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// The length of the identifier at the start of text (0: none there).
+size_t NameLength(std::string_view text) {
+    if (text.empty() || !IsNameStart(text[0])) return 0;
+    size_t n = 1;
+    while (n < text.size() && (IsNameStart(text[n]) || (text[n] >= '0' && text[n] <= '9'))) ++n;
+    return n;
+}
+
 }  // namespace
+
+std::optional<std::string> SelectorFormError(std::string_view selector, bool headOnly) {
+    const std::string quoted = "\"" + std::string(selector) + "\"";
+    std::string_view rest = selector;
+    if (!rest.empty() && rest[0] == '/') {
+        if (headOnly) return "expected Type or Type(field=value), not the path " + quoted;
+        const std::string_view path = rest.substr(0, rest.find_first_of(".["));
+        rest.remove_prefix(path.size());
+        for (size_t at = 0; at < path.size();) {
+            const size_t next = std::min(path.find('/', at + 1), path.size());
+            if (next == at + 1) return "an empty object name in the path " + quoted;
+            at = next;
+        }
+    } else {
+        const size_t type = NameLength(rest);
+        if (type == 0) return "a selector starts with a type name or \"/\": " + quoted;
+        rest.remove_prefix(type);
+        if (!rest.empty() && rest[0] == '(') {
+            const size_t field = NameLength(rest.substr(1));
+            const size_t close = rest.find(')');
+            if (field == 0 || rest.size() < field + 2 || rest[field + 1] != '=' ||
+                close == std::string_view::npos)
+                return "expected Type(field=value) in " + quoted;
+            rest.remove_prefix(close + 1);
+        }
+        if (headOnly && !rest.empty()) return "expected Type or Type(field=value), not " + quoted;
+    }
+    while (!rest.empty()) {
+        if (rest[0] == '.') {
+            const size_t name = NameLength(rest.substr(1));
+            if (name == 0) return "a field or behaviour name must follow \".\" in " + quoted;
+            rest.remove_prefix(name + 1);
+        } else if (rest[0] == '[') {
+            const size_t close = rest.find(']');
+            int64_t index = 0;
+            if (close == std::string_view::npos || close == 1 || rest[1] == '-' ||
+                !ParseIntText(rest.substr(1, close - 1), &index))
+                return "expected [index] in " + quoted;
+            rest.remove_prefix(close + 1);
+        } else {
+            return "unexpected \"" + std::string(rest) + "\" in " + quoted;
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<Behaviour*> MatchBehaviours(std::string_view selector, std::string* problem) {
     Head head;

@@ -3,6 +3,7 @@
 // `Type(field=value)`, `Type.a.b` (following references) and `/Path/To/Object`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ struct SelectorResult {
 // Resolves a selector. With followFinalReference, a final reference field resolves to the object
 // it points to (for active, tap, and reading a label's text).
 SelectorResult ResolveSelector(std::string_view selector, bool followFinalReference);
+
+// Checks a selector's form alone, resolving nothing: `/Path/To/Object` or `Type`, optionally
+// `Type(field=value)`, followed by `.name` and `[index]` steps (headOnly: no path and no steps, as
+// `expect count` takes). The reason when it is malformed; a well-formed selector that names
+// nothing is a fault of the run, not of the script.
+std::optional<std::string> SelectorFormError(std::string_view selector, bool headOnly);
 
 // Every live behaviour (inactive objects included) that a `Type` or `Type(field=value)` selector
 // matches, in step order.

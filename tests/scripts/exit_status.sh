@@ -22,6 +22,27 @@ printf 'frames 1\nfly away\n' >"$tmp/bad-line.ardeno"
 run --script "$tmp/bad-line.ardeno"; [ $? -eq 2 ] || fail "a bad script line must exit 2"
 grep -q ":2: unknown command" "$tmp/err" || fail "missing the bad line report"
 
+# Every syntactically bad line is found before the run, status 2 with FILE:LINE; a well-formed
+# selector that names nothing fails only when reached, status 1.
+while IFS='|' read -r line status text; do
+    printf 'frames 1\n%s\n' "$line" >"$tmp/case.ardeno"
+    run --script "$tmp/case.ardeno"
+    got=$?
+    [ "$got" -eq "$status" ] || fail "\"$line\" must exit $status, not $got: $(cat "$tmp/err")"
+    grep -qF -- "$text" "$tmp/err" || fail "\"$line\" must report \"$text\": $(cat "$tmp/err")"
+done <<'CASES'
+tap Foo((|2|case.ardeno:2: tap: expected Type(field=value)
+expect ]]] active|2|case.ardeno:2: expect: a selector starts with a type name
+seconds 1e30|2|case.ardeno:2: usage: seconds
+frames 1000000001|2|case.ardeno:2: usage: frames
+press 1e39 0|2|case.ardeno:2: usage: press
+tap NoSuchType|1|line 2: tap NoSuchType: unknown type
+expect NoSuchType.field active|1|expect failed at line 2: NoSuchType.field active
+CASES
+
+run --script "$tmp"; [ $? -eq 2 ] || fail "a folder as the script must exit 2"
+grep -q "is a folder" "$tmp/err" || fail "a folder as the script: $(cat "$tmp/err")"
+
 run --bogus; [ $? -eq 2 ] || fail "a bad option must exit 2"
 grep -q "usage:" "$tmp/err" || fail "a bad option must print the usage"
 
