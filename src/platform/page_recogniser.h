@@ -88,6 +88,8 @@ struct PageRecogniserLoad {
     std::unique_ptr<PageRecogniser> recogniser;  // set on success
     std::string error;                           // one line naming the file, when it failed
     std::string warning;  // a fault that did not stop loading (the cache could not be written)
+    // One line per page file left out (unreadable, not an image), naming it; the others load.
+    std::vector<std::string> skipped;
     explicit operator bool() const { return recogniser != nullptr; }
 };
 

@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
     }
     if (pagesDir.empty()) pagesDir = DefaultPagesDir();
     PageRecogniserLoad load = PageRecogniser::FromFolder(pagesDir);
+    for (const std::string& page : load.skipped)
+        std::fprintf(stderr, "ardeno-scan: catalogue page skipped: %s\n", page.c_str());
     if (!load) {
         std::fprintf(stderr, "ardeno-scan: %s\n", load.error.c_str());
         return 2;

@@ -15,6 +15,8 @@ namespace ardeno {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PageImages;
+using testing::SharedRecogniser;
 
 class PageDatabaseTest : public ::testing::Test {
 protected:
@@ -64,6 +66,30 @@ TEST_F(PageDatabaseTest, FaultsAreReportedAsMessagesNamingTheFile) {
     const PageRecogniserLoad noPng = PageRecogniser::FromFolder(dir_ / "pages", options_);
     EXPECT_FALSE(noPng);
     EXPECT_NE(noPng.error.find("no catalogue pages"), std::string::npos);
+}
+
+TEST_F(PageDatabaseTest, AnUnreadablePageIsSkippedAndTheOthersAreRecognised) {
+    const std::string good = SharedRecogniser().PageName(3);
+    fs::copy_file(testing::PagesDir() / (good + ".png"), dir_ / "pages" / (good + ".png"));
+    std::ifstream whole(testing::PagesDir() / "Tamo.png", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    std::ofstream(dir_ / "pages" / "Tamo.png", std::ios::binary).write(bytes.data(), 4000);  // truncated
+    std::ofstream(dir_ / "pages" / "Notes.png") << "not an image";
+    std::ofstream(dir_ / "pages" / "Empty.png");
+
+    const PageRecogniserLoad load = PageRecogniser::FromFolder(dir_ / "pages", options_);
+    ASSERT_TRUE(load) << load.error;
+    ASSERT_EQ(load.recogniser->PageCount(), 1);
+    EXPECT_EQ(load.recogniser->PageName(0), good);
+    const std::vector<std::string> skipped = {"Empty.png: the page file is empty",
+                                              "Notes.png: not a readable page image",
+                                              "Tamo.png: not a readable page image"};
+    ASSERT_EQ(load.skipped.size(), skipped.size());
+    for (size_t i = 0; i < skipped.size(); ++i)
+        EXPECT_NE(load.skipped[i].find(skipped[i]), std::string::npos) << load.skipped[i];
+    const auto found = load.recogniser->Detect(RenderPageView(PageImages()[3], {}).image.View());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, good);
 }
 
 TEST_F(PageDatabaseTest, TrainedPagesAreCachedAndAChangedPageIsTrainedAgain) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The camera tracker on camera pictures fed by the script (generated views of catalogue pages):
 # the Tamo page is found and unlocks the car, which stands on the page and answers a touch, and the
-# no-camera hint is gone; a picture without a page loses it; then the Kesta page is found. Then the same tracker on the demo
+# no-camera hint is gone; a picture without a page loses it; then the Kesta page is found, also when
+# another page cannot be read. Then the same tracker on the demo
 # video given with --camera (played at its frame rate in the run's fixed steps). Without the camera
 # tracker module beside the executable, both say so in one line.
 set -u
@@ -51,6 +52,23 @@ expect pref 4 1
 SCRIPT
 "$exe" --headless --content "$content" --prefs :memory: --camera "$content/video/demo.avi" --script "$tmp/video.ardeno" ||
     fail "demo video"
+# One catalogue page that cannot be read (cut short) is skipped with one error line; the other
+# pages are still recognised.
+cp -r "$content" "$tmp/content"
+head -c 4000 "$content/pages/Tamo.png" >"$tmp/content/pages/Tamo.png"
+cat >"$tmp/bad-page.ardeno" <<SCRIPT
+frames 1
+tap MenuUiHandler._btnCloseInfo
+seconds 0.5
+tap MenuUiHandler.BtnScanARScreen
+frames 2
+ar frame $fixtures/kesta_page.jpg
+expect trace "log error catalogue page skipped: $tmp/content/pages/Tamo.png: not a readable page image"
+expect no-trace "catalogue page skipped"
+expect ARUIHandler._txtCarName = Kesta
+expect pref 4 1
+SCRIPT
+"$exe" --headless --content "$tmp/content" --prefs :memory: --script "$tmp/bad-page.ardeno" || fail "a bad page"
 # A copy of the executable alone: no module next to it (nor in ../lib/ardeno-catalogue).
 mkdir "$tmp/bin"
 cp "$exe" "$tmp/bin/"

@@ -193,6 +193,7 @@ private:
         options.horizontalFovDegrees = kHorizontalFov;
         PageRecogniserLoad load = PageRecogniser::FromFolder(config_.pages, options);
         if (!load.warning.empty()) Log::Error(load.warning);
+        for (const std::string& page : load.skipped) Log::Error("catalogue page skipped: " + page);
         if (!load) {
             Log::Error("the catalogue pages cannot be recognised: " + load.error);
             loadFailed_ = true;

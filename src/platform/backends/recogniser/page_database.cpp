@@ -7,6 +7,7 @@
 #include <atomic>
 #include <fstream>
 #include <span>
+#include <string>
 #include <thread>
 
 #include <opencv2/imgcodecs.hpp>
@@ -149,18 +150,24 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
                    threads > 0 ? threads : 6);
     auto db = std::make_unique<PageDatabase>();
     db->pages.resize(files.size());
+    // Per page file, why it cannot be used (empty: it can). Such a page is left out of the
+    // database with one line, and the others are still recognised.
+    std::vector<std::string> faults(files.size());
     std::vector<PendingPage> pending;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string where = files[i].path.string();
         std::ifstream in(files[i].path, std::ios::binary);
-        if (!in) {
-            load.error = where + ": cannot read the page file";
-            return load;
+        std::vector<uint8_t> bytes;
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+        if (!in.is_open() || in.bad()) {
+            faults[i] = where + ": cannot read the page file";
+            continue;
         }
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes.empty()) {
-            load.error = where + ": the page file is empty";
-            return load;
+            faults[i] = where + ": the page file is empty";
+            continue;
         }
         const uint64_t hash = PageHash(bytes);
         const std::filesystem::path cacheFile = CacheFile(cacheDir, hash);
@@ -174,19 +181,21 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
 
     if (!pending.empty()) {
         std::atomic<size_t> next{0};
-        std::atomic<bool> cacheFailed{false}, trainingFailed{false};
+        std::atomic<bool> cacheFailed{false};
         auto work = [&] {
             for (size_t k = next++; k < pending.size(); k = next++) {
                 PendingPage& p = pending[k];
+                const std::string where = files[p.slot].path.string();
                 const cv::Mat grey = DecodePage(files[p.slot].path);
                 if (grey.empty()) {
-                    p.unreadable = true;
+                    faults[p.slot] =
+                        where + ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
                     continue;
                 }
                 try {
                     db->pages[p.slot] = TrainPage(grey, files[p.slot].name);
-                } catch (const cv::Exception& e) {
-                    trainingFailed = true;
+                } catch (const cv::Exception&) {
+                    faults[p.slot] = where + ": training the page failed inside the imaging library";
                     continue;
                 }
                 if (!WriteCachedPage(p.cacheFile, db->pages[p.slot])) cacheFailed = true;
@@ -197,20 +206,22 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
             pool.emplace_back(work);
         work();
         for (auto& t : pool) t.join();
-        for (const PendingPage& p : pending)
-            if (p.unreadable) {
-                load.error = files[p.slot].path.string() +
-                             ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
-                return load;
-            }
-        if (trainingFailed) {
-            load.error = "page recogniser: training a page failed inside the imaging library";
-            return load;
-        }
         if (cacheFailed)
             load.warning =
                 cacheDir.string() + ": cannot write the page cache; pages are trained again next time";
     }
+    std::vector<PageTarget> usable;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (faults[i].empty())
+            usable.push_back(std::move(db->pages[i]));
+        else
+            load.skipped.push_back(faults[i]);
+    }
+    if (usable.empty()) {
+        load.error = "no readable catalogue page (" + load.skipped.front() + ")";
+        return load;
+    }
+    db->pages = std::move(usable);
 
     std::vector<cv::Mat> blocks;
     for (size_t p = 0; p < db->pages.size(); ++p) {

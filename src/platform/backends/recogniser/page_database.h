@@ -1,7 +1,7 @@
 // The page database: every page trained (or read from the cache), their descriptors in one hash
 // index, and which page and point each indexed descriptor belongs to. Built once by the
-// recogniser; read-only afterwards. Failures (unreadable file, not an image, no pages) come back
-// as a one-line message naming the file.
+// recogniser; read-only afterwards. A page file that cannot be read or trained is left out with a
+// one-line message naming it; only when no page is left does the build fail.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +32,7 @@ struct DatabaseLoad {
     std::unique_ptr<PageDatabase> database;
     std::string error;
     std::string warning;
+    std::vector<std::string> skipped;  // one line per page file left out, naming it
 };
 
 DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::filesystem::path& cacheDir,

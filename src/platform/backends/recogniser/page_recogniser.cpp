@@ -73,6 +73,7 @@ PageRecogniserLoad PageRecogniser::FromFiles(const std::vector<PageFile>& pages,
     PageRecogniserLoad load;
     const std::filesystem::path cacheDir = options.cacheDir.empty() ? DefaultCacheDir() : options.cacheDir;
     DatabaseLoad db = BuildPageDatabase(pages, cacheDir, options.buildThreads);
+    load.skipped = std::move(db.skipped);
     if (!db.database) {
         load.error = db.error;
         return load;
