@@ -14,7 +14,7 @@ void TheCar::Describe(TypeBuilder<TheCar>& t) {
     t.Field("CarPrice", &TheCar::CarPrice);
     t.Field("IsActive", &TheCar::IsActive);
     t.Field("bodyPaint", &TheCar::bodyPaint);
-    t.Field("SpecificationFileText", &TheCar::SpecificationFileText);
+    t.TextResourceField("SpecificationFileText", &TheCar::SpecificationFileText);
     t.Field("specification", &TheCar::specification);
 }
 

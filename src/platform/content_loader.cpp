@@ -184,6 +184,9 @@ void FileBuilder::ReadBehaviour(SceneObject& object, const JsonValue& json) {
             continue;
         }
         field->type->fromJson(field->address(fields), value, *this);
+        if (field->namesTextResource && value.IsString() && !value.text.empty() &&
+            !Resources::LoadText(value.text))
+            Error(value.line, "no readable text resource \"" + value.text + "\"");
     }
 }
 

@@ -101,8 +101,10 @@ std::shared_ptr<void> ReadMaterial(const std::filesystem::path& file, std::strin
 std::shared_ptr<void> ReadModel(const std::filesystem::path& file, std::string_view path,
                                 std::string* error) {
     auto bytes = ReadFileBytes(file);
-    if (!bytes) return *error = "cannot read the file", nullptr;
-    return ReadGlb(*bytes, std::string(path), error);
+    std::shared_ptr<Model> model = bytes ? ReadGlb(*bytes, std::string(path), error) : nullptr;
+    if (!bytes) *error = "cannot read the file";
+    if (!model) *error = ContentLoader::ShownName(file) + ": " + *error;
+    return model;
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

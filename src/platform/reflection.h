@@ -96,6 +96,9 @@ struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::function<void*(void* object)> address;  // object: pointer to the described class
+    // A string field naming a text resource by path: content naming one that cannot be read is
+    // a content fault, found when the content is loaded.
+    bool namesTextResource = false;
 };
 
 struct ActionInfo {
@@ -145,6 +148,13 @@ public:
         info_.fields.push_back({std::move(name), &ValueTypeOf<V>(), [member](void* object) -> void* {
                                     return &(static_cast<T*>(object)->*member);
                                 }});
+    }
+
+    // A string field whose value is the resource path of a text resource ("Specs/Tamo").
+    template <typename Owner>
+    void TextResourceField(std::string name, std::string Owner::*member) {
+        Field(std::move(name), member);
+        info_.fields.back().namesTextResource = true;
     }
 
     template <typename Owner>

@@ -37,11 +37,17 @@ struct Store {
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
 };
 
+// A binary file's fault names the file, as a text file's names its line.
+std::nullptr_t FileFault(const std::filesystem::path& file, std::string* error) {
+    *error = ContentLoader::ShownName(file) + ": " + *error;
+    return nullptr;
+}
+
 std::shared_ptr<void> ReadClip(const std::filesystem::path& file, std::string_view path, std::string* error) {
     auto bytes = ReadFileBytes(file);
-    if (!bytes) return *error = "cannot read the file", nullptr;
+    if (!bytes) return *error = "cannot read the file", FileFault(file, error);
     auto data = DecodeWav(*bytes, error);
-    if (!data) return nullptr;
+    if (!data) return FileFault(file, error);
     const double length = data->DurationSeconds();
     return std::make_shared<AudioClip>(std::string(path), std::make_shared<const AudioData>(std::move(*data)),
                                        length);
@@ -50,7 +56,7 @@ std::shared_ptr<void> ReadClip(const std::filesystem::path& file, std::string_vi
 std::shared_ptr<void> ReadSprite(const std::filesystem::path& file, std::string_view path,
                                  std::string* error) {
     auto size = ReadPngSize(file, error);
-    if (!size) return nullptr;
+    if (!size) return FileFault(file, error);
     return std::make_shared<Sprite>(std::string(path), file, size->first, size->second);
 }
 

@@ -1,7 +1,8 @@
 // Sprites: images (RGBA8) shared as assets, addressed by resource path ("Sprites/Logo"). A sprite
-// read from content knows its size from the file's header and decodes its pixels on first use
-// (the renderer's upload), so that checking content at start-up decodes nothing; headless runs
-// without screenshots never decode at all.
+// read from content is checked whole at load (chunks and checksums, nothing inflated), knows its
+// size from the file's header and decodes its pixels on first use (the renderer's upload), so
+// that checking content at start-up decodes nothing; headless runs without screenshots never
+// decode at all.
 #pragma once
 
 #include <filesystem>
@@ -35,8 +36,8 @@ private:
     mutable std::optional<ImageData> image_;
 };
 
-// The width and height in a PNG file's header, checked against the format and kMaxImageSide;
-// nothing, with a one-line reason in *error, when the file is no PNG.
+// The width and height of a PNG file that passes CheckPng and kMaxImageSide; nothing, with a
+// one-line reason in *error, when the file cannot be read, is no sound PNG, or is too large.
 std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file, std::string* error);
 
 }  // namespace ardeno

@@ -1,5 +1,6 @@
 // Tests of WAV and PNG decoding: sample formats converted to 16 bits, chunk walking, a PNG round
-// trip, and truncated, hostile or oversized files refused. Fixtures are built in memory here.
+// trip, the PNG check without decoding, and truncated, hostile or oversized files refused. Fixtures are built
+// in memory here.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -214,7 +215,7 @@ TEST(PngCodecTest, RoundTripKeepsEveryPixel) {
 }
 
 // Every layout, written with stb's per-row filter choice (all five filters occur), and the content's
-// own sprites decode to the same pixels as stb's reader gives.
+// own sprites pass the check and decode to the same pixels as stb's reader gives.
 TEST(PngCodecTest, DecodesEveryLayoutAsStbDoes) {
     std::vector<std::pair<std::string, Bytes>> files;
     for (int channels = 1; channels <= 4; ++channels) {
@@ -248,6 +249,7 @@ TEST(PngCodecTest, DecodesEveryLayoutAsStbDoes) {
         const Bytes want(expected, expected + static_cast<size_t>(width) * height * 4);
         stbi_image_free(expected);
         std::string error;
+        EXPECT_EQ(CheckPng(png, &error), std::make_pair(width, height)) << name << ": " << error;
         const auto decoded = DecodePng(png, &error);
         ASSERT_TRUE(decoded) << name << ": " << error;
         EXPECT_EQ(decoded->width, width) << name;
@@ -280,6 +282,96 @@ TEST(PngCodecTest, RefusesGarbageTruncationAndOversize) {
         EXPECT_FALSE(DecodePng(c.bytes, &error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
+}
+
+using Chunk = std::pair<std::string, Bytes>;
+
+void PutU32BigEndian(Bytes& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// The chunks of a sound PNG file, and a file written from chunks with their checksums right.
+std::vector<Chunk> ChunksOf(const Bytes& png) {
+    std::vector<Chunk> chunks;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t size =
+            uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | png[at + 2] << 8 | png[at + 3];
+        chunks.emplace_back(std::string(png.begin() + at + 4, png.begin() + at + 8),
+                            Bytes(png.begin() + at + 8, png.begin() + at + 8 + size));
+        at += 12 + size;
+    }
+    return chunks;
+}
+
+Bytes PngOf(const std::vector<Chunk>& chunks) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const auto& [type, data] : chunks) {
+        PutU32BigEndian(png, static_cast<uint32_t>(data.size()));
+        const size_t start = png.size();
+        png.insert(png.end(), type.begin(), type.end());
+        png.insert(png.end(), data.begin(), data.end());
+        PutU32BigEndian(png, Crc32(&png[start], data.size() + 4));
+    }
+    return png;
+}
+
+// Checking walks the chunks without inflating: a sound file gives its size, every way of being
+// cut short, damaged or inconsistent is refused with its reason.
+TEST(PngCodecTest, CheckFindsEveryDamageWithoutDecoding) {
+    Bytes png;
+    ASSERT_TRUE(EncodePng(MakeImage(16, 9), &png));
+    std::string error;
+    const auto size = CheckPng(png, &error);
+    ASSERT_TRUE(size) << error;
+    EXPECT_EQ(*size, std::make_pair(16, 9));
+    for (size_t length = 0; length < png.size(); ++length) {
+        EXPECT_FALSE(CheckPng(std::span(png).first(length), &error)) << length;
+        EXPECT_NE(error.find(length < 8 ? "not a PNG" : "truncated PNG"), std::string::npos)
+            << length << error;
+    }
+
+    const std::vector<Chunk> chunks = ChunksOf(png);  // IHDR, IDAT, IEND
+    ASSERT_EQ(chunks.size(), 3u);
+    const Chunk& ihdr = chunks[0];
+    const Chunk& idat = chunks[1];
+    const Chunk& iend = chunks[2];
+    auto header = [&](size_t at, uint8_t value) {
+        Chunk changed = ihdr;
+        changed.second[at] = value;
+        return changed;
+    };
+    Bytes damaged = png;
+    damaged[png.size() / 2] ^= 0x10;
+    Bytes notZlib = idat.second;
+    notZlib[0] = 0x79;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a damaged byte", damaged, "chunk IDAT fails its checksum"},
+        {"IHDR not first", PngOf({idat, ihdr, iend}), "IHDR is not the first chunk"},
+        {"zero width", PngOf({header(3, 0), idat, iend}), "unsound IHDR"},
+        {"RGBA of 4 bits", PngOf({header(8, 4), idat, iend}), "unsound IHDR"},
+        {"unknown colour type", PngOf({header(9, 5), idat, iend}), "unsound IHDR"},
+        {"unknown interlace", PngOf({header(12, 2), idat, iend}), "unsound IHDR"},
+        {"palette image without a palette", PngOf({header(9, 3), idat, iend}), "before its palette"},
+        {"unknown critical chunk", PngOf({ihdr, {"ZZZZ", {}}, idat, iend}), "unknown critical chunk ZZZZ"},
+        {"no image data", PngOf({ihdr, iend}), "no image data"},
+        {"image data that is no zlib stream", PngOf({ihdr, {"IDAT", notZlib}, iend}), "no zlib stream"},
+        {"no IEND", PngOf({ihdr, idat}), "truncated PNG"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CheckPng(c.bytes, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+    // An ancillary chunk the reader does not know, and image data split over chunks, are sound.
+    const Bytes split(idat.second.begin(), idat.second.begin() + 1);
+    const Bytes rest(idat.second.begin() + 1, idat.second.end());
+    EXPECT_TRUE(
+        CheckPng(PngOf({ihdr, {"tEXt", {'a', 0, 'b'}}, {"IDAT", split}, {"IDAT", rest}, iend}), &error))
+        << error;
 }
 
 TEST(PngCodecTest, EncodeRefusesInconsistentImages) {

@@ -60,4 +60,27 @@ sed -i 's/"type": "Text"/"type": "NoSuchType"/' "$tmp/content/scenes/UI_MainMenu
 [ $? -eq 2 ] || fail "a content error must exit 2"
 grep -qE "scenes/UI_MainMenu.json:[0-9]+: unknown behaviour type \"NoSuchType\"" "$tmp/err" ||
     fail "content error text: $(cat "$tmp/err")"
+cp "$content/scenes/UI_MainMenu.json" "$tmp/content/scenes/"
+
+# Every file a scene or template refers to is checked before the first frame: a file cut short,
+# a damaged byte or a missing text resource is status 2 naming the file.
+while IFS='|' read -r file change text; do
+    case $change in
+        cut:*) head -c "${change#cut:}" "$content/$file" >"$tmp/content/$file" ;;
+        damage:*) printf 'Z' | dd of="$tmp/content/$file" bs=1 seek="${change#damage:}" conv=notrunc 2>/dev/null ;;
+        remove) rm "$tmp/content/$file" ;;
+    esac
+    "$exe" --headless --prefs :memory: --content "$tmp/content" --script "$tmp/ok.ardeno" 2>"$tmp/err"
+    got=$?
+    [ "$got" -eq 2 ] || fail "$file ($change) must exit 2, not $got"
+    grep -qF -- "$text" "$tmp/err" || fail "$file ($change) must report \"$text\": $(cat "$tmp/err")"
+    cp "$content/$file" "$tmp/content/$file"
+done <<'CASES'
+Sprites/Icons/ArrowDown.png|cut:300|content/Sprites/Icons/ArrowDown.png: truncated PNG
+Sprites/Icons/ArrowDown.png|damage:100|content/Sprites/Icons/ArrowDown.png: corrupt PNG: chunk IDAT fails its checksum
+Audio/Tap.wav|cut:2000|content/Audio/Tap.wav: chunk runs past the end
+models/Tamo.glb|cut:5000|content/models/Tamo.glb: truncated model
+Specs/Tamo.txt|remove|no readable text resource "Specs/Tamo"
+CASES
+"$exe" --headless --prefs :memory: --content "$tmp/content" --script "$tmp/ok.ardeno" || fail "the restored copy must run"
 echo "exit statuses hold"

@@ -1,14 +1,64 @@
 // Reads glTF binary models with Debian's tinygltf and converts them to the engine's frame:
 // glTF is right-handed (+y up, +z forward), the engine left-handed, so x is mirrored; the mirror
 // alone turns the file's counter-clockwise front faces into the engine's clockwise ones, so the
-// index order is kept as it is. Every accessor is checked against its buffer.
+// index order is kept as it is. The container's declared lengths are checked against the file
+// before anything is parsed, every accessor against its buffer, and a model never reads another
+// file (a buffer or image named by URI is refused).
 #include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "platform/model.h"
 
 namespace ardeno {
 
 namespace {
+
+uint32_t LittleEndian(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// The binary container: a 12-byte header (magic, version 2, total length), then chunks of a
+// length, a type and the data, the first one JSON. Nothing when sound, else the reason.
+std::optional<std::string> ContainerFault(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0) return "not a glTF binary";
+    if (LittleEndian(&bytes[4]) != 2) return "not a glTF 2 binary";
+    const uint32_t length = LittleEndian(&bytes[8]);
+    if (length > bytes.size())
+        return "truncated model: the header declares " + std::to_string(length) + " bytes, the file holds " +
+               std::to_string(bytes.size());
+    for (size_t at = 12; at < length;) {
+        if (length - at < 8) return "truncated model: a chunk header runs past the declared length";
+        const uint32_t size = LittleEndian(&bytes[at]);
+        if (at == 12 && std::memcmp(&bytes[at + 4], "JSON", 4) != 0) return "the first chunk is not JSON";
+        if (size > length - at - 8) return "truncated model: a chunk runs past the declared length";
+        at += 8 + size;
+    }
+    return std::nullopt;
+}
+
+// Whether [offset, offset + length) lies within [0, limit), for sizes read from the file.
+bool Fits(size_t offset, size_t length, size_t limit) {
+    return offset <= limit && length <= limit - offset;
+}
+
+// No file is read besides the .glb: every other file "exists" so that the read is asked for and
+// refused with the reason.
+bool AnyFileExists(const std::string&, void*) {
+    return true;
+}
+std::string SamePath(const std::string& path, void*) {
+    return path;
+}
+bool ReadNoFile(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+    if (err) *err += "a model refers to the file \"" + path + "\"; only self-contained .glb files are read\n";
+    return false;
+}
+bool WriteNoFile(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
 
 template <typename T, int N>
 bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out, std::string* error) {
@@ -24,12 +74,15 @@ bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out
     if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size()))
         return *error = "bad buffer", false;
     const auto& data = m.buffers[view.buffer].data;
-    const size_t stride = view.byteStride ? view.byteStride : sizeof(float) * N;
-    const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 &&
-        (start + stride * (a.count - 1) + sizeof(float) * N > data.size() ||
-         start + stride * (a.count - 1) + sizeof(float) * N > view.byteOffset + view.byteLength))
+    const size_t element = sizeof(float) * N;
+    const size_t stride = view.byteStride ? view.byteStride : element;
+    if (!Fits(view.byteOffset, view.byteLength, data.size()))
+        return *error = "buffer view runs past its buffer", false;
+    // byteOffset + stride * (count - 1) + element <= byteLength, without a sum that could wrap.
+    if (a.count > 0 && (a.byteOffset > view.byteLength || view.byteLength - a.byteOffset < element ||
+                        (view.byteLength - a.byteOffset - element) / stride < a.count - 1))
         return *error = "accessor runs past its buffer", false;
+    const size_t start = view.byteOffset + a.byteOffset;
     out->resize(a.count);
     for (size_t i = 0; i < a.count; ++i)
         std::memcpy(&(*out)[i], data.data() + start + stride * i, sizeof(float) * N);
@@ -53,8 +106,10 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount
     const auto& data = m.buffers[view.buffer].data;
     const size_t size = tinygltf::GetComponentSizeInBytes(a.componentType);
     if (size != 1 && size != 2 && size != 4) return *error = "unsupported index format", false;
+    if (!Fits(view.byteOffset, view.byteLength, data.size()) || a.byteOffset > view.byteLength ||
+        a.count > (view.byteLength - a.byteOffset) / size)
+        return *error = "indices run past their buffer view", false;
     const size_t start = view.byteOffset + a.byteOffset;
-    if (start + size * a.count > data.size()) return *error = "indices run past their buffer", false;
     out->resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
         uint32_t v = 0;
@@ -69,11 +124,16 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount
 
 std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
                                std::string* error) {
+    if (auto fault = ContainerFault(bytes)) return *error = *fault, nullptr;
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({AnyFileExists, SamePath, ReadNoFile, WriteNoFile, nullptr});
     tinygltf::Model gltf;
     std::string warning;
     if (!loader.LoadBinaryFromMemory(&gltf, error, &warning, bytes.data(),
                                      static_cast<unsigned>(bytes.size()))) {
+        // The library's reasons end in newlines, some hold several: one line for the log.
+        while (!error->empty() && error->back() == '\n') error->pop_back();
+        std::replace(error->begin(), error->end(), '\n', ';');
         if (error->empty()) *error = "not a glTF binary";
         return nullptr;
     }

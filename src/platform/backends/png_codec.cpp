@@ -1,4 +1,5 @@
-// PNG decoding and encoding for the resource store, the renderer and tools. Only PNG is accepted:
+// PNG checking, decoding and encoding for the resource store, the renderer and tools. The check
+// walks the chunks and their checksums (libdeflate's CRC-32) without inflating. Only PNG is accepted:
 // other formats stb knows are refused by signature, and the size is checked from the header before
 // decoding. The plain layouts (8-bit grey, grey and alpha, RGB, RGBA; not interlaced, no
 // transparency chunk) are inflated by libdeflate and unfiltered here, at about twice stb's speed;
@@ -6,6 +7,7 @@
 // library (built as a separate library, linked as stb), which also gives the reasons. Encoding writes RGBA
 // rows unfiltered, compressed by libdeflate at a fast level: a screenshot takes a fifth of the time stb's
 // writer takes, and the file comes out smaller (flat UI colours compress better unfiltered).
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -162,7 +164,72 @@ std::optional<ImageData> DecodePlain(std::span<const uint8_t> bytes) {
     return image;
 }
 
+// The bit depths each colour type allows.
+bool SoundDepth(uint8_t colour, uint8_t depth) {
+    switch (colour) {
+        case 0:
+            return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        case 3:
+            return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        case 2:
+        case 4:
+        case 6:
+            return depth == 8 || depth == 16;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
+
+std::optional<std::pair<int, int>> CheckPng(std::span<const uint8_t> bytes, std::string* error) {
+    if (bytes.size() < sizeof kPngSignature ||
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0)
+        return Refuse(error, "not a PNG file");
+    uint32_t width = 0, height = 0;
+    uint8_t colour = 0;
+    bool palette = false, ended = false;
+    uint8_t zlib[2] = {};
+    size_t zlibBytes = 0;
+    for (size_t at = sizeof kPngSignature; !ended;) {
+        if (bytes.size() - at < 12)
+            return Refuse(error, "truncated PNG: the file ends before its IEND chunk");
+        const uint32_t size = BigEndian(&bytes[at]);
+        const uint8_t* type = &bytes[at + 4];
+        const uint8_t* data = &bytes[at + 8];
+        std::string name(reinterpret_cast<const char*>(type), 4);
+        for (char& c : name)
+            if (!std::isalpha(static_cast<unsigned char>(c))) c = '?';  // reasons stay one printable line
+        if (size > bytes.size() - at - 12)
+            return Refuse(error, "truncated PNG: chunk " + name + " runs past the end");
+        if (libdeflate_crc32(0, type, size + 4) != BigEndian(data + size))
+            return Refuse(error, "corrupt PNG: chunk " + name + " fails its checksum");
+        const bool first = at == sizeof kPngSignature;
+        if (first != (name == "IHDR")) return Refuse(error, "corrupt PNG: IHDR is not the first chunk");
+        if (name == "IHDR") {
+            width = BigEndian(data);
+            height = BigEndian(data + 4);
+            colour = data[9];
+            if (size != 13 || width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
+                !SoundDepth(colour, data[8]) || data[10] != 0 || data[11] != 0 || data[12] > 1)
+                return Refuse(error, "corrupt PNG: unsound IHDR header");
+        } else if (name == "PLTE") {
+            palette = true;
+        } else if (name == "IDAT") {
+            if (colour == 3 && !palette) return Refuse(error, "corrupt PNG: image data before its palette");
+            for (uint32_t i = 0; i < size && zlibBytes < 2; ++i) zlib[zlibBytes++] = data[i];
+        } else if (name == "IEND") {
+            ended = true;
+        } else if ((type[0] & 0x20) == 0) {
+            return Refuse(error, "corrupt PNG: unknown critical chunk " + name);
+        }
+        at += 12 + size;
+    }
+    if (zlibBytes < 2) return Refuse(error, "corrupt PNG: no image data");
+    if ((zlib[0] & 0x0F) != 8 || (zlib[0] >> 4) > 7 || (zlib[0] << 8 | zlib[1]) % 31 != 0 || (zlib[1] & 0x20))
+        return Refuse(error, "corrupt PNG: the image data is no zlib stream");
+    return std::make_pair(static_cast<int>(width), static_cast<int>(height));
+}
 
 std::optional<ImageData> DecodePng(std::span<const uint8_t> bytes, std::string* error) {
     if (bytes.size() < sizeof kPngSignature ||

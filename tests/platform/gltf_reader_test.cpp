@@ -1,0 +1,94 @@
+// Tests of the glTF binary reader: a small model read into the engine's frame, and files whose
+// declared lengths, counts or offsets do not fit the bytes at hand, or that name other files,
+// refused with a one-line reason. Fixtures are built in memory here.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/model.h"
+
+namespace ardeno {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void PutU32(Bytes& out, uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+struct GlbSpec {
+    const char* count = "3";       // of the position accessor
+    const char* viewOffset = "0";  // of its buffer view
+    const char* bufferExtra = "";  // more members of the buffer ("uri")
+    int binLengthExcess = 0;       // added to the BIN chunk's declared length
+    int totalLengthExcess = 0;     // added to the header's declared length
+};
+
+// One triangle: a node with a mesh whose positions are three floats each, in the BIN chunk.
+Bytes MakeGlb(const GlbSpec& spec) {
+    std::string json = R"({"asset":{"version":"2.0"},"nodes":[{"name":"Tri","mesh":0}],)"
+                       R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+                       R"("accessors":[{"bufferView":0,"componentType":5126,"type":"VEC3","count":)" +
+                       std::string(spec.count) + R"(}],"bufferViews":[{"buffer":0,"byteOffset":)" +
+                       spec.viewOffset + R"(,"byteLength":36}],"buffers":[{"byteLength":36)" +
+                       spec.bufferExtra + "}]}";
+    while (json.size() % 4 != 0) json += ' ';
+    const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    Bytes glb = {'g', 'l', 'T', 'F'};
+    PutU32(glb, 2);
+    PutU32(glb, static_cast<uint32_t>(12 + 8 + json.size() + 8 + sizeof positions + spec.totalLengthExcess));
+    PutU32(glb, static_cast<uint32_t>(json.size()));
+    glb.insert(glb.end(), {'J', 'S', 'O', 'N'});
+    glb.insert(glb.end(), json.begin(), json.end());
+    PutU32(glb, static_cast<uint32_t>(sizeof positions + spec.binLengthExcess));
+    glb.insert(glb.end(), {'B', 'I', 'N', 0});
+    const auto* raw = reinterpret_cast<const uint8_t*>(positions);
+    glb.insert(glb.end(), raw, raw + sizeof positions);
+    return glb;
+}
+
+TEST(GltfReaderTest, ReadsATriangleMirroredIntoTheEngineFrame) {
+    std::string error;
+    const auto model = ReadGlb(MakeGlb({}), "Tri", &error);
+    ASSERT_TRUE(model) << error;
+    ASSERT_NE(model->FindNode("Tri"), nullptr);
+    const MeshPrimitive& primitive = model->FindNode("Tri")->primitives.at(0);
+    ASSERT_EQ(primitive.positions.size(), 3u);
+    EXPECT_EQ(primitive.positions[1].x, -1.0f);
+    EXPECT_EQ(primitive.indices, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST(GltfReaderTest, RefusesFilesThatDoNotFitTheirDeclaredLengths) {
+    const Bytes good = MakeGlb({});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut short", Bytes(good.begin(), good.begin() + 100), "truncated model"},
+        {"header longer than the file", MakeGlb({.totalLengthExcess = 4}), "truncated model"},
+        {"BIN chunk longer than the file", MakeGlb({.binLengthExcess = 4}), "runs past the declared length"},
+        {"other format", Bytes(40, 'x'), "not a glTF binary"},
+        {"accessor count past the buffer", MakeGlb({.count = "4"}), "accessor runs past its buffer"},
+        {"accessor count that wraps", MakeGlb({.count = "4611686018427387904"}), "past"},
+        {"buffer view past the buffer", MakeGlb({.viewOffset = "8"}), "buffer view runs past its buffer"},
+        {"buffer in another file", MakeGlb({.bufferExtra = R"(,"uri":"../../outside.bin")"}),
+         "self-contained"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReadGlb(c.bytes, "Tri", &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+    }
+    std::string error;
+    for (size_t length = 0; length < good.size(); length += 7)
+        EXPECT_FALSE(ReadGlb(Bytes(good.begin(), good.begin() + static_cast<long>(length)), "Tri", &error))
+            << length;
+}
+
+}  // namespace
+}  // namespace ardeno
