@@ -58,10 +58,26 @@ void ARUIHandler::DeinitializedCar(TheCar* car) {
     if (UICarColorSelector* row = _uiCarColorSelector.Get()) row->Deactive();
 }
 
+namespace {
+
+std::string TaglinePath(ArdenoCarModel carModel) {
+    return "Taglines/Tagline_" + std::string(EnumName(carModel));
+}
+
+// Every car model's tagline is checked with the content at start-up.
+[[maybe_unused]] const bool kTaglinesChecked = [] {
+    std::vector<std::string> paths;
+    for (const auto& [model, name] : EnumNames<ArdenoCarModel>::entries) paths.push_back(TaglinePath(model));
+    Resources::CheckAtStart<Sprite>(std::move(paths));
+    return true;
+}();
+
+}  // namespace
+
 void ARUIHandler::ShowTagline(ArdenoCarModel carModel) {
     Image* tagline = _imgCarTagline.Get();
     if (!tagline) return;
-    tagline->sprite = Resources::Load<Sprite>("Taglines/Tagline_" + std::string(EnumName(carModel)));
+    tagline->sprite = Resources::Load<Sprite>(TaglinePath(carModel));
     tagline->Object().SetActive(false);
     tagline->Object().SetActive(true);
 }

@@ -35,6 +35,7 @@ struct Store {
     std::set<std::string, std::less<>> templatesLoading;
     std::map<std::type_index, AssetKind> kinds;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+    std::vector<std::pair<const std::type_info*, std::vector<std::string>>> startChecks;
 };
 
 // A binary file's fault names the file, as a text file's names its line.
@@ -189,6 +190,25 @@ void Resources::RegisterRecordAsset(const std::type_info& kind, const TypeInfo& 
             }
             return value;
         });
+}
+
+void Resources::RegisterStartCheck(const std::type_info& kind, std::vector<std::string> paths) {
+    TheStore().startChecks.emplace_back(&kind, std::move(paths));
+}
+
+void Resources::CheckCodeNamedAssets(std::vector<ContentError>* errors) {
+    Store& store = TheStore();
+    for (const auto& [kind, paths] : store.startChecks) {
+        const auto kindIt = store.kinds.find(*kind);
+        const std::string extension = kindIt == store.kinds.end() ? "" : kindIt->second.extension;
+        for (const std::string& path : paths) {
+            std::string error;
+            if (LoadAsset(*kind, path, &error)) continue;
+            const std::string shown = ContentLoader::ShownName(store.root / (path + extension));
+            if (error.starts_with(shown + ": ")) error.erase(0, shown.size() + 2);  // named once
+            errors->push_back({shown, 0, "cannot load resource \"" + path + "\": " + error});
+        }
+    }
 }
 
 void Resources::ReleaseUnused() {

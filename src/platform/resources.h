@@ -52,6 +52,17 @@ public:
     // A configuration record read from "<path>.json" by its reflected fields.
     static void RegisterRecordAsset(const std::type_info& kind, const TypeInfo& record);
 
+    // Assets that code, not content, names by path (a picture per car model): checked with the
+    // content at start-up, so that a missing or damaged one stops the program before the first
+    // frame instead of showing nothing later.
+    template <typename T>
+    static void CheckAtStart(std::vector<std::string> paths) {
+        RegisterStartCheck(typeid(T), std::move(paths));
+    }
+    static void RegisterStartCheck(const std::type_info& kind, std::vector<std::string> paths);
+    // Loads every asset registered with CheckAtStart; one content error each that cannot be loaded.
+    static void CheckCodeNamedAssets(std::vector<struct ContentError>* errors);
+
     // Drops cached assets that nothing else holds (templates stay: they are content).
     static void ReleaseUnused();
     // Forgets every cached template and asset (a new world or content root).

@@ -95,6 +95,7 @@ bool Runtime::ValidateContent(const std::filesystem::path& root, std::vector<Con
             Resources::LoadTemplate(path, errors);
         }
     }
+    Resources::CheckCodeNamedAssets(errors);
     world_.EndFrame();
     return errors->size() == before;
 }

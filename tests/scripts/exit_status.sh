@@ -62,8 +62,8 @@ grep -qE "scenes/UI_MainMenu.json:[0-9]+: unknown behaviour type \"NoSuchType\""
     fail "content error text: $(cat "$tmp/err")"
 cp "$content/scenes/UI_MainMenu.json" "$tmp/content/scenes/"
 
-# Every file a scene or template refers to is checked before the first frame: a file cut short,
-# a damaged byte or a missing text resource is status 2 naming the file.
+# Every file a scene, a template or the code refers to is checked before the first frame: a file
+# cut short, a damaged byte or a missing text resource is status 2 naming the file.
 while IFS='|' read -r file change text; do
     case $change in
         cut:*) head -c "${change#cut:}" "$content/$file" >"$tmp/content/$file" ;;
@@ -81,6 +81,7 @@ Sprites/Icons/ArrowDown.png|damage:100|content/Sprites/Icons/ArrowDown.png: corr
 Audio/Tap.wav|cut:2000|content/Audio/Tap.wav: chunk runs past the end
 models/Tamo.glb|cut:5000|content/models/Tamo.glb: truncated model
 Specs/Tamo.txt|remove|no readable text resource "Specs/Tamo"
+Taglines/Tagline_Kesta.png|cut:3000|content/Taglines/Tagline_Kesta.png:0: cannot load resource "Taglines/Tagline_Kesta": truncated PNG
 CASES
 "$exe" --headless --prefs :memory: --content "$tmp/content" --script "$tmp/ok.ardeno" || fail "the restored copy must run"
 echo "exit statuses hold"
