@@ -27,7 +27,6 @@ constexpr int kAmbiguousDistance = 32;
 struct PendingPage {
     size_t slot;
     std::filesystem::path cacheFile;
-    bool unreadable = false;
 };
 
 cv::Mat DecodePage(const std::filesystem::path& file) {
