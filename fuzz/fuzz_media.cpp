@@ -1,0 +1,22 @@
+// Fuzzes the readers of binary content files: the input is checked and read as a PNG sprite, a
+// WAV clip and a glTF binary model, as the resource store reads them at start-up.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/audio_data.h"
+#include "platform/image_data.h"
+#include "platform/model.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    std::string error;
+    // A file that passes the check is decoded too, when small enough to keep the run fast.
+    if (auto png = ardeno::CheckPng(bytes, &error); png && int64_t{png->first} * png->second <= 1 << 20)
+        (void)ardeno::DecodePng(bytes, &error);
+    (void)ardeno::DecodeWav(bytes, &error);
+    (void)ardeno::ReadGlb(std::vector<uint8_t>(bytes.begin(), bytes.end()), "fuzz", &error);
+    return 0;
+}
