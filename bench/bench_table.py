@@ -164,16 +164,22 @@ def figures(res):
     else:
         add("Recogniser growth", None, "")
 
-    for count in (100, 10000):
-        ours = res.counter("tween_bench", f"BM_KTweenPass/{count}", "ns/tween")
-        floor = res.counter("tween_bench", f"BM_Floor/{count}", "ns/tween")
-        add(f"Tween pass, {count:,} tweens, per tween update", ours, "ns", "≤ 2× floor", lambda v, r: r <= 2,
-            ratio(ours, floor), "hand-written floor")
-        peer = n("tween_bench", rf"^\s*{count} tweens:.*JavaScript peer ([\d.]+) ns")
-        add(f"Tween pass, {count:,} tweens, against the JavaScript peer", ours, "ns", "≥ 15× faster",
-            lambda v, r: r >= 15, ratio(peer, ours), "faster than the JavaScript engine")
-        add(f"Tween pass, {count:,} tweens, allocations per frame",
-            res.counter("tween_bench", f"BM_KTweenPass/{count}", "allocs/frame"), "", "0", lambda v, r: v == 0)
+    workloads = {"float": "one float, out-quad", "position": "a position (3 floats), 8 eases, turn callbacks"}
+    for workload, what in workloads.items():
+        for count in (100, 10000, 100000):
+            name = f"{workload}/{count}"
+            label = f"Tween pass, {count:,} tweens of {what}, ping-pong"
+            ours = res.counter("tween_bench", f"BM_Engine/{name}", "ns/tween")
+            loop = res.counter("tween_bench", f"BM_Loop/{name}", "ns/tween")
+            add(f"{label}: per update", ours, "ns", "≤ 1.5× loop", lambda v, r: r <= 1.5, ratio(ours, loop),
+                "hand-written loop, same work")
+            least = 12 if count == 100000 else 15
+            for peer, shown in (("tweenjs", "tween.js 25"), ("gsap", "GSAP 3")):
+                ns = n("tween_bench", rf"^{workload} {count} tweens:.*; {peer} ([\d.]+) ns")
+                add(f"{label}: against {shown}", ours, "ns", f"≥ {least}× faster",
+                    lambda v, r, least=least: r >= least, ratio(ns, ours), f"faster than {shown} under Node")
+            add(f"{label}: allocations per frame", res.counter("tween_bench", f"BM_Engine/{name}", "allocs/frame"), "",
+                "0", lambda v, r: v == 0)
     return f
 
 

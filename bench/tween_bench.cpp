@@ -1,30 +1,32 @@
-// Speed of the tween manager's per-frame pass (100 tweens in the default pool, 10,000 in a larger
-// one; mixed ease types; half write local positions of transforms, half colours of UI graphics),
-// against a hand-written loop computing the same eased values into the same targets (the floor)
-// and a JavaScript tween engine under Node (bench/peers), measured in the same run and reported as
-// ratios, with the allocations counted per frame. `--dump-values` instead prints the engine's
-// easing, spline and Euler values as JSON for bench/peers/compare_tween_oracles.mjs;
-// `--dump-frames` prints what the pass writes over many frames (see DumpFrames).
+// Speed of the tween manager's per-frame pass on two workloads, each run identically by the engine,
+// by a hand-written loop doing exactly that work (the floor), and by two JavaScript tween engines
+// under Node (bench/peers/tween_speed_peer.mjs), at 100, 10,000 and 100,000 tweens:
+//   float     one number per tween (a UI graphic's alpha), out-quad, endless ping-pong, 1 to 3 s;
+//   position  three numbers per tween (a local position), eight eases in turn, endless ping-pong,
+//             1 to 3 s, a callback at every turn that counts the turns.
+// Before timing, the work is checked equal: the values after 37 frames and the turns after 400.
+// Ratios are printed after the table; allocations per frame are counted. `--dump-values` and
+// `--dump-frames` print the engine's values instead (tween_dumps.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
-#include <memory>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/world.h"
-#include "tween/KTween.h"
-#include "tween/KTweenManager.h"
+#include "tween_dumps.h"
+#include "tween_inspector.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -43,20 +45,6 @@ std::atomic<long> gAllocations{0};
 }
 
 namespace ardeno {
-
-struct KTweenInspector {
-    static void Pass() { KTweenManager::RunPass(); }
-    static Vector3 EaseAt(KTweenEaseType type, float r) {
-        KTween t;
-        t.Initialize({0, 0, 0}, {1, 0, 0}, 1.0f, false, false, KTweenActionType::NONE);
-        t.SetEaseType(type);
-        t.ratioKTween = r;
-        return t.Ease();
-    }
-    static Vector3 Spline(KTween& t, float fract) { return t.Interpolate(fract); }
-    static Vector3 Euler(Quaternion q) { return KTweenManager::GetEulerAnglesFromQuaternion(q); }
-};
-
 namespace {
 
 using E = KTweenEaseType;
@@ -64,79 +52,89 @@ constexpr float kFrame = 1.0f / 60.0f;
 const E kMix[] = {E::LINEAR,        E::EASE_OUT_QUAD, E::EASE_IN_OUT_CUBIC, E::EASE_IN_SINE,
                   E::EASE_OUT_EXPO, E::EASE_IN_BACK,  E::EASE_OUT_BOUNCE,   E::EASE_OUT_ELASTIC};
 
-// ---- Targets shared by the engine and the floor ------------------------------------------------
+// ---- The workloads: their targets, starts, ends and lengths (as in tween_speed_peer.mjs) -------
 
-struct Targets {
-    explicit Targets(int count) {
-        Log::SetEchoToStderr(false);
-        for (int i = 0; i < count; ++i) {
-            SceneObject* object = world.CreateObject("target" + std::to_string(i));
-            if (i % 2 == 0)
-                transforms.push_back(&object->GetTransform());
-            else
-                graphics.push_back(object->AddBehaviour<Graphic>());
-        }
-    }
-    World world;
-    std::vector<Transform*> transforms;
-    std::vector<Graphic*> graphics;
-};
+enum class Workload { kFloat, kPosition };
+const char* Name(Workload w) {
+    return w == Workload::kFloat ? "float" : "position";
+}
 
+float Length(int i) {
+    return 1.0f + static_cast<float>(i % 3);
+}
+float AlphaFrom(int i) {
+    return static_cast<float>(i % 7) / 10.0f;
+}
 Vector3 From(int i) {
     return {0.0f, static_cast<float>(i % 7), 0.0f};
 }
 Vector3 To(int i) {
     return {1.0f + static_cast<float>(i % 5), 2.0f, 3.0f};
 }
-float Length(int i) {
-    return 1.0f + static_cast<float>(i % 3);
-}
+
+// One scene object per tween, with a graphic for the float workload; the turns each tween's
+// callback has counted.
+struct Targets {
+    Targets(Workload workload, int count) : turns(static_cast<size_t>(count), 0) {
+        Log::SetEchoToStderr(false);
+        for (int i = 0; i < count; ++i) {
+            SceneObject* object = world.CreateObject("target" + std::to_string(i));
+            if (workload == Workload::kFloat)
+                graphics.push_back(object->AddBehaviour<Graphic>());
+            else
+                transforms.push_back(&object->GetTransform());
+        }
+    }
+    // The values a tween has written, and its turns.
+    std::array<float, 4> Written(int i) const {
+        const float n = static_cast<float>(turns[static_cast<size_t>(i)]);
+        if (!graphics.empty()) return {graphics[static_cast<size_t>(i)]->color.a, 0, 0, n};
+        const Vector3 p = transforms[static_cast<size_t>(i)]->localPosition;
+        return {p.x, p.y, p.z, n};
+    }
+    World world;
+    std::vector<Graphic*> graphics;
+    std::vector<Transform*> transforms;
+    std::vector<long> turns;
+};
 
 // ---- The engine ---------------------------------------------------------------------------------
 
-// Tween i drives target base + i / 2 of its kind.
-void StartEngine(Targets& targets, int count, int base = 0) {
+void StartEngine(Workload workload, Targets& targets, int count) {
     if (count != KTweenManager::kDefaultMaxKTweens) KTweenManager::Initialize(count);
     for (int i = 0; i < count; ++i) {
-        KTween* tween = i % 2 == 0
-                            ? KTweenManager::MoveLocalPosition(targets.transforms[base + i / 2], From(i),
-                                                               To(i), Length(i))
-                            : KTweenManager::UIColorCrossFade(targets.graphics[base + i / 2], {0, 0, 0, 1},
-                                                              {1, 0.5f, 0.25f, 1}, Length(i));
-        tween->SetEaseType(kMix[i % 8])->SetLoopCount(0)->SetPingPong(true);
+        const size_t k = static_cast<size_t>(i);
+        if (workload == Workload::kFloat) {
+            KTweenManager::UIAlphaCrossFade(targets.graphics[k], AlphaFrom(i), 1.0f, Length(i))
+                ->SetEaseType(E::EASE_OUT_QUAD)
+                ->SetLoopCount(0)
+                ->SetPingPong(true);
+        } else {
+            long* turns = &targets.turns[k];
+            KTweenManager::MoveLocalPosition(targets.transforms[k], From(i), To(i), Length(i))
+                ->SetEaseType(kMix[i % 8])
+                ->SetLoopCount(0)
+                ->SetPingPong(true)
+                ->OnStartPingPong([turns](int32_t) { ++*turns; });
+        }
     }
 }
 
-void BM_KTweenPass(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    Targets targets(count);
-    StartEngine(targets, count);
+void EngineFrame() {
     Time::BeginFrame(kFrame);
     KTweenInspector::Pass();
-    const long allocationsBefore = gAllocations.load();
-    for (auto _ : state) {
-        Time::BeginFrame(kFrame);
-        KTweenInspector::Pass();
-    }
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
-                                     static_cast<double>(state.iterations());
-    // Shown in ns: seconds per tween scaled by 1e9.
-    state.counters["ns/tween"] =
-        benchmark::Counter(static_cast<double>(count) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    KTweenManager::Shutdown();
 }
 
-// ---- The floor: the same eased values into the same targets, with nothing else -------------------
+// ---- The hand-written loop: the same values into the same targets, with nothing else ------------
 
-// Like the engine, the terms that depend only on the ratio (sines, powers, the bounce shape) are
-// computed once per tween, then applied to each component.
+// The eases of the position workload, each term in the engine's order of operations so that the
+// values are the engine's to the bit; the terms that depend only on the ratio are computed once.
 template <typename F>
 inline Vector3 PerComponent(Vector3 s, Vector3 e, F f) {
     return {f(s.x, e.x), f(s.y, e.y), f(s.z, e.z)};
 }
 
-inline float BounceFloor(float r) {
+inline float BounceShape(float r) {
     if (r < 0.36363637f) return 7.5625f * r * r;
     if (r < 0.72727275f) {
         const float u = r - 0.54545456f;
@@ -150,10 +148,14 @@ inline float BounceFloor(float r) {
     return 7.5625f * u * u + 0.984375f;
 }
 
-inline Vector3 EaseFloor(E type, Vector3 s, Vector3 e, float r) {
+inline float OutQuad(float a, float b, float r) {
+    return a - (b - a) * r * (r - 2.0f);
+}
+
+inline Vector3 Ease(E type, Vector3 s, Vector3 e, float r) {
     switch (type) {
         case E::EASE_OUT_QUAD:
-            return PerComponent(s, e, [r](float a, float b) { return a - (b - a) * r * (r - 2.0f); });
+            return PerComponent(s, e, [r](float a, float b) { return OutQuad(a, b, r); });
         case E::EASE_IN_OUT_CUBIC: {
             const float t = r * 2.0f;
             if (t < 1.0f)
@@ -174,7 +176,7 @@ inline Vector3 EaseFloor(E type, Vector3 s, Vector3 e, float r) {
             return PerComponent(
                 s, e, [r](float a, float b) { return (b - a) * r * r * (2.70158f * r - 1.70158f) + a; });
         case E::EASE_OUT_BOUNCE: {
-            const float k = BounceFloor(r);
+            const float k = BounceShape(r);
             return PerComponent(s, e, [k](float a, float b) { return (b - a) * k + a; });
         }
         case E::EASE_OUT_ELASTIC: {
@@ -189,108 +191,220 @@ inline Vector3 EaseFloor(E type, Vector3 s, Vector3 e, float r) {
     }
 }
 
-struct FloorTween {
-    Transform* transform;
-    Graphic* graphic;
-    Vector3 from, to;
-    E ease;
-    float length, tick;
-    float direction;
+// Advances a ping-pong tick by one frame; true when the tween turned.
+inline bool Advance(float& tick, float& direction, float length) {
+    tick += kFrame * direction;
+    if (direction > 0.0f && tick >= length) {
+        tick = length - (tick - length);
+        direction = -1.0f;
+        return true;
+    }
+    if (direction < 0.0f && tick <= 0.0f) {
+        tick = -tick;
+        direction = 1.0f;
+        return true;
+    }
+    return false;
+}
+
+struct FloatTween {
+    Graphic* target;
+    float from, to, length, tick, direction;
 };
 
-std::vector<FloorTween> StartFloor(Targets& targets, int count, int base = 0) {
-    std::vector<FloorTween> tweens;
+struct PositionTween {
+    Transform* target;
+    Vector3 from, to;
+    E ease;
+    float length, tick, direction;
+    std::function<void(int32_t)> onTurn;
+};
+
+struct Loop {
+    std::vector<FloatTween> floats;
+    std::vector<PositionTween> positions;
+};
+
+Loop StartLoop(Workload workload, Targets& targets, int count) {
+    Loop loop;
     for (int i = 0; i < count; ++i) {
-        const bool moves = i % 2 == 0;
-        tweens.push_back({moves ? targets.transforms[base + i / 2] : nullptr,
-                          moves ? nullptr : targets.graphics[base + i / 2],
-                          moves ? From(i) : Vector3{0, 0, 0}, moves ? To(i) : Vector3{1, 0.5f, 0.25f},
-                          kMix[i % 8], Length(i), 0.0f, 1.0f});
-    }
-    return tweens;
-}
-
-void FloorFrame(std::vector<FloorTween>& tweens) {
-    for (FloorTween& t : tweens) {
-        t.tick += kFrame * t.direction;
-        if (t.tick >= t.length) {
-            t.tick = 2.0f * t.length - t.tick;
-            t.direction = -1.0f;
-        } else if (t.tick <= 0.0f) {
-            t.tick = -t.tick;
-            t.direction = 1.0f;
+        const size_t k = static_cast<size_t>(i);
+        if (workload == Workload::kFloat) {
+            loop.floats.push_back({targets.graphics[k], AlphaFrom(i), 1.0f, Length(i), 0.0f, 1.0f});
+        } else {
+            long* turns = &targets.turns[k];
+            loop.positions.push_back({targets.transforms[k], From(i), To(i), kMix[i % 8], Length(i), 0.0f,
+                                      1.0f, [turns](int32_t) { ++*turns; }});
         }
+    }
+    return loop;
+}
+
+void LoopFrame(Loop& loop) {
+    for (FloatTween& t : loop.floats) {
+        Advance(t.tick, t.direction, t.length);
         const float r = t.tick / t.length;
-        const Vector3 v = EaseFloor(t.ease, t.from, t.to, r);
-        if (t.transform)
-            t.transform->localPosition = v;
-        else
-            t.graphic->color = {v.x, v.y, v.z, t.graphic->color.a};
+        t.target->color.a = OutQuad(t.from, t.to, r);
+    }
+    for (PositionTween& t : loop.positions) {
+        const bool turned = Advance(t.tick, t.direction, t.length);
+        t.target->localPosition = Ease(t.ease, t.from, t.to, t.tick / t.length);
+        if (turned) t.onTurn(static_cast<int32_t>(t.direction));
     }
 }
 
-void BM_Floor(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    Targets targets(count);
-    std::vector<FloorTween> tweens = StartFloor(targets, count);
-    for (auto _ : state) {
-        FloorFrame(tweens);
-        benchmark::ClobberMemory();
-    }
+// ---- Timed runs ---------------------------------------------------------------------------------
+
+void SetCounters(benchmark::State& state, int count, long allocations) {
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     // Shown in ns: seconds per tween scaled by 1e9.
     state.counters["ns/tween"] =
         benchmark::Counter(static_cast<double>(count) * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The floor is a fair floor only if it does the engine's work: after the same frames (several
-// turns of every tween) both must have written the same values into the same kind of targets.
-// Returns the largest difference seen.
-float FloorDeviation() {
-    constexpr int kCount = 100;
-    constexpr int kFrames = 500;
-    // One world holds both sets of targets: the engine's first, the floor's after them.
-    Targets targets(2 * kCount);
-    const size_t half = static_cast<size_t>(kCount / 2);
-    StartEngine(targets, kCount);
-    std::vector<FloorTween> floor = StartFloor(targets, kCount, kCount / 2);
-    float deviation = 0.0f;
-    for (int frame = 0; frame < kFrames; ++frame) {
-        Time::BeginFrame(kFrame);
-        KTweenInspector::Pass();
-        FloorFrame(floor);
-        for (size_t i = 0; i < half; ++i) {
-            const Vector3 d =
-                targets.transforms[i]->localPosition - targets.transforms[half + i]->localPosition;
-            deviation = std::max({deviation, std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
-            const Color a = targets.graphics[i]->color, b = targets.graphics[half + i]->color;
-            deviation = std::max({deviation, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b),
-                                  std::fabs(a.a - b.a)});
-        }
-    }
+template <Workload W>
+void BM_Engine(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Targets targets(W, count);
+    StartEngine(W, targets, count);
+    EngineFrame();
+    const long before = gAllocations.load();
+    for (auto _ : state) EngineFrame();
+    SetCounters(state, count, gAllocations.load() - before);
     KTweenManager::Shutdown();
-    return deviation;
 }
 
-BENCHMARK(BM_KTweenPass)->Arg(100)->Arg(10000);
-BENCHMARK(BM_Floor)->Arg(100)->Arg(10000);
+template <Workload W>
+void BM_Loop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Targets targets(W, count);
+    Loop loop = StartLoop(W, targets, count);
+    LoopFrame(loop);
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        LoopFrame(loop);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, count, gAllocations.load() - before);
+}
 
-// ---- The JavaScript peer, run under Node in the same run ---------------------------------------
+constexpr int kCounts[] = {100, 10000, 100000};
+BENCHMARK(BM_Engine<Workload::kFloat>)->Name("BM_Engine/float")->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Loop<Workload::kFloat>)->Name("BM_Loop/float")->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Engine<Workload::kPosition>)->Name("BM_Engine/position")->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Loop<Workload::kPosition>)->Name("BM_Loop/position")->Arg(100)->Arg(10000)->Arg(100000);
 
-double PeerNsPerTween(int count) {
+// ---- The JavaScript peers, run under Node in the same run ---------------------------------------
+
+const char* const kPeers[] = {"tweenjs", "gsap"};
+
+// The peer's printed lines, or nothing when node or the peers' packages are missing.
+std::vector<std::string> RunPeer(const char* peer, Workload workload, int count, const std::string& extra) {
     const std::string script = std::string(ARDENO_SOURCE_DIR) + "/bench/peers/tween_speed_peer.mjs";
-    const std::string command = "node '" + script + "' " + std::to_string(count) + " 2>/dev/null";
+    const std::string command = "node '" + script + "' " + peer + " " + Name(workload) + " " +
+                                std::to_string(count) + extra + " 2>/dev/null";
+    std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    const char* at = read ? std::strstr(line, "\"ns_per_tween\":") : nullptr;
+    if (!pipe) return lines;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) lines.emplace_back(line);
+    if (pclose(pipe) != 0) lines.clear();
+    return lines;
+}
+
+double PeerNsPerTween(const char* peer, Workload workload, int count) {
+    const std::vector<std::string> lines = RunPeer(peer, workload, count, "");
+    const char* at = lines.empty() ? nullptr : std::strstr(lines[0].c_str(), "\"ns_per_tween\":");
     return at ? std::atof(at + std::strlen("\"ns_per_tween\":")) : -1;
 }
 
-// Keeps every run's ns per tween, to print the ratios after the table: the median of the
-// repetitions when the run is repeated (--benchmark_repetitions), the single run's figure otherwise.
+// ---- The equality check -------------------------------------------------------------------------
+
+using Values = std::vector<std::array<float, 4>>;
+constexpr int kCheckedTweens = 100;
+
+Values EngineValues(Workload workload, int frames) {
+    Targets targets(workload, kCheckedTweens);
+    StartEngine(workload, targets, kCheckedTweens);
+    for (int f = 0; f < frames; ++f) EngineFrame();
+    Values values;
+    for (int i = 0; i < kCheckedTweens; ++i) values.push_back(targets.Written(i));
+    KTweenManager::Shutdown();
+    return values;
+}
+
+Values LoopValues(Workload workload, int frames) {
+    Targets targets(workload, kCheckedTweens);
+    Loop loop = StartLoop(workload, targets, kCheckedTweens);
+    for (int f = 0; f < frames; ++f) LoopFrame(loop);
+    Values values;
+    for (int i = 0; i < kCheckedTweens; ++i) values.push_back(targets.Written(i));
+    return values;
+}
+
+Values PeerValues(const char* peer, Workload workload, int frames) {
+    Values values;
+    for (const std::string& line :
+         RunPeer(peer, workload, kCheckedTweens, " --values " + std::to_string(frames))) {
+        std::array<float, 4> v{};
+        if (workload == Workload::kFloat) {
+            if (std::sscanf(line.c_str(), "%f %f", &v[0], &v[3]) != 2) return {};
+        } else if (std::sscanf(line.c_str(), "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]) != 4) {
+            return {};
+        }
+        values.push_back(v);
+    }
+    return values;
+}
+
+// The largest difference of the values (the first three) and whether the turns (the fourth) agree;
+// a negative difference when `b` has no values.
+std::pair<float, bool> Compare(const Values& a, const Values& b) {
+    if (b.size() != a.size()) return {-1.0f, false};
+    float largest = 0.0f;
+    bool turns = true;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (int c = 0; c < 3; ++c) largest = std::max(largest, std::fabs(a[i][c] - b[i][c]));
+        turns = turns && a[i][3] == b[i][3];
+    }
+    return {largest, turns};
+}
+
+// Values after 37 frames (every tween still on its first pass, where all four agree on the
+// curve); turns after 400 frames (several turns of every tween). The peers compute in doubles and
+// one of them rounds what it writes to 6 decimals. Returns false when the work differs.
+bool CheckEqualWork(Workload workload, bool& peersRan) {
+    constexpr float kPeerTolerance = 1e-4f;
+    const Values engine = EngineValues(workload, 37), engineLate = EngineValues(workload, 400);
+    const auto [loopDiff, loopTurns] = Compare(engine, LoopValues(workload, 37));
+    const bool loopLateTurns = Compare(engineLate, LoopValues(workload, 400)).second;
+    bool equal = loopDiff == 0.0f && loopTurns && loopLateTurns;
+    std::printf("%s: loop %s the engine's values after 37 frames and its turns after 400\n", Name(workload),
+                equal ? "writes exactly" : "DIFFERS FROM");
+    peersRan = true;
+    for (const char* peer : kPeers) {
+        const auto [diff, turns] = Compare(engine, PeerValues(peer, workload, 37));
+        const auto [lateDiff, lateTurns] = Compare(engineLate, PeerValues(peer, workload, 400));
+        if (diff < 0 || lateDiff < 0) {
+            std::printf("%s: %s not run (node or bench/peers/node_modules missing)\n", Name(workload), peer);
+            peersRan = false;
+            continue;
+        }
+        const bool same = diff <= kPeerTolerance && turns && lateTurns;
+        equal = equal && same;
+        std::printf("%s: %s values within %.2g of the engine's after 37 frames, turns after 400 %s%s\n",
+                    Name(workload), peer, diff, lateTurns ? "equal" : "DIFFER",
+                    same ? "" : " (NOT THE SAME WORK)");
+    }
+    return equal;
+}
+
+// ---- Ratios -------------------------------------------------------------------------------------
+
+// Keeps every run's ns per tween: the median of the repetitions when the run is repeated
+// (--benchmark_repetitions), the single run's figure otherwise.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -323,211 +437,29 @@ private:
     std::map<std::string, std::vector<double>> samples_;
 };
 
-// ---- Values for the oracle comparison ------------------------------------------------------------
-
-const char* const kEaseNames[] = {"NOT_USED",          "LINEAR",
-                                  "EASE_OUT_QUAD",     "EASE_IN_QUAD",
-                                  "EASE_IN_OUT_QUAD",  "EASE_IN_CUBIC",
-                                  "EASE_OUT_CUBIC",    "EASE_IN_OUT_CUBIC",
-                                  "EASE_IN_QUART",     "EASE_OUT_QUART",
-                                  "EASE_IN_OUT_QUART", "EASE_IN_QUINT",
-                                  "EASE_OUT_QUINT",    "EASE_IN_OUT_QUINT",
-                                  "EASE_IN_SINE",      "EASE_OUT_SINE",
-                                  "EASE_IN_OUT_SINE",  "EASE_IN_EXPO",
-                                  "EASE_OUT_EXPO",     "EASE_IN_OUT_EXPO",
-                                  "EASE_IN_CIRC",      "EASE_OUT_CIRC",
-                                  "EASE_IN_OUT_CIRC",  "EASE_IN_BOUNCE",
-                                  "EASE_OUT_BOUNCE",   "EASE_IN_OUT_BOUNCE",
-                                  "EASE_IN_BACK",      "EASE_OUT_BACK",
-                                  "EASE_IN_OUT_BACK",  "EASE_IN_ELASTIC",
-                                  "EASE_OUT_ELASTIC",  "EASE_IN_OUT_ELASTIC",
-                                  "EASE_SPRING"};
-
-void DumpPath(const char* name, bool closed, std::vector<Vector3> values, bool& first) {
-    KTween tween;
-    tween.Initialize(values, 1.0f, false, true, KTweenActionType::NONE);
-    std::printf("%s{\"name\":\"%s\",\"closed\":%s,\"values\":[", first ? "" : ",", name,
-                closed ? "true" : "false");
-    for (size_t i = 0; i < values.size(); ++i)
-        std::printf("%s[%.9g,%.9g,%.9g]", i ? "," : "", values[i].x, values[i].y, values[i].z);
-    std::printf("],\"samples\":[");
-    for (int i = 0; i <= 50; ++i) {
-        const float t = static_cast<float>(i) / 50.0f;
-        const Vector3 p = KTweenInspector::Spline(tween, t);
-        std::printf("%s[%.9g,%.9g,%.9g,%.9g]", i ? "," : "", t, p.x, p.y, p.z);
-    }
-    std::printf("]}");
-    first = false;
-}
-
-void DumpValues() {
-    std::printf("{\"eases\":{");
-    for (int type = 2; type <= 32; ++type) {
-        std::printf("%s\"%s\":[", type > 2 ? "," : "", kEaseNames[type]);
-        for (int i = 0; i <= 100; ++i) {
-            const float r = static_cast<float>(i) / 100.0f;
-            std::printf("%s[%.9g,%.9g]", i ? "," : "", r, KTweenInspector::EaseAt(static_cast<E>(type), r).x);
+// One line per workload and size: the engine, the loop and each peer (the median of `peerRuns`).
+void PrintRatios(const RatioReporter& reporter, int peerRuns, bool peers) {
+    for (const Workload workload : {Workload::kFloat, Workload::kPosition})
+        for (const int count : kCounts) {
+            const std::string suffix = std::string(Name(workload)) + "/" + std::to_string(count);
+            const double ours = reporter.NsPerTween("BM_Engine/" + suffix);
+            const double loop = reporter.NsPerTween("BM_Loop/" + suffix);
+            if (ours < 0) continue;
+            std::printf("%s %d tweens: engine %.2f ns per tween update", Name(workload), count, ours);
+            if (loop > 0) std::printf(", loop %.2f ns: %.2fx the loop", loop, ours / loop);
+            for (const char* peer : kPeers) {
+                std::vector<double> runs;
+                for (int i = 0; peers && i < peerRuns; ++i)
+                    if (const double ns = PeerNsPerTween(peer, workload, count); ns > 0) runs.push_back(ns);
+                if (runs.empty()) {
+                    std::printf("; %s not run", peer);
+                    continue;
+                }
+                const double ns = RatioReporter::Median(runs);
+                std::printf("; %s %.1f ns: %.1fx faster", peer, ns, ns / ours);
+            }
+            std::printf("\n");
         }
-        std::printf("]");
-    }
-    std::printf("},\"paths\":[");
-    bool first = true;
-    DumpPath("two-value", false, {{1, 2, 3}, {5, -2, 0}}, first);
-    DumpPath("open", false, {{0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {-3, 4, 8}, {2, 2, 2}}, first);
-    DumpPath("closed", true, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}}, first);
-    std::printf("],\"eulers\":[");
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> pitch(-80.0f, 80.0f), angle(-180.0f, 180.0f);
-    for (int i = 0; i < 200; ++i) {
-        const Quaternion q = Quaternion::Euler(pitch(random), angle(random), angle(random));
-        const Vector3 e = KTweenInspector::Euler(q);
-        std::printf("%s[%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g]", i ? "," : "", q.x, q.y, q.z, q.w, e.x, e.y,
-                    e.z);
-    }
-    std::printf("]}\n");
-}
-
-// ---- Written values over many frames, for before/after comparisons of the pass ----------------
-
-// Every ease type with every action type, each tween with its own mix of ping-pong, loops, delays,
-// time scale, orientation, multi-point values, callbacks, pausing and destroyed targets. Prints per
-// frame one hash of every target's bytes, and one line per callback with its argument's bytes:
-// two builds of the engine write the same values exactly when their outputs are equal.
-struct FrameDump {
-    uint64_t hash = 1469598103934665603ull;
-    void Add(const void* bytes, size_t size) {
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
-    }
-    template <typename T>
-    void Add(const T& value) {
-        Add(&value, sizeof value);
-    }
-};
-
-void Event(const char* what, int tween, const void* bytes, size_t size) {
-    std::printf("  %s %d", what, tween);
-    for (size_t i = 0; i < size; ++i)
-        std::printf("%s%02x", i % 4 ? "" : " ", static_cast<const unsigned char*>(bytes)[i]);
-    std::printf("\n");
-}
-
-KTween* StartDumped(int k, SceneObject* object, AudioSource* audio, SpriteRenderer* sprite,
-                    RectTransform* rect, Graphic* graphic) {
-    using A = KTweenActionType;
-    Transform* transform = &object->GetTransform();
-    const float f = 0.1f * static_cast<float>(k % 9), g = 1.0f + 0.3f * static_cast<float>(k % 4);
-    const Vector3 from{f, -f, 2 * f}, to{g, 3 * g, -g};
-    const Color cFrom{f, 0.2f, 0.4f, 1}, cTo{g, 0.5f, 0.1f, 0.5f};
-    std::vector<Vector3> points{from, to, {g, -1, 5}, {0, 2 * f, 1}};
-    const float floats[] = {f, g, 0.5f, -g};
-    const Vector2 planar[] = {{f, 1}, {g, -2}, {3, f}};
-    const Color colours[] = {cFrom, cTo, {1, 1, 0, 0.2f}};
-    const bool many = k % 4 == 1;
-    const float length = 0.4f + 0.1f * static_cast<float>(k % 6);
-    switch (static_cast<A>(k % 13)) {
-        case A::AUDIO_VOLUME:
-            return many ? KTweenManager::AudioVolumeInValues(audio, floats, length)
-                        : KTweenManager::AudioVolume(audio, f, g, length);
-        case A::TRANSFORM_POSITION:
-            return many ? KTweenManager::MovePositionInPaths(transform, points, length)
-                        : KTweenManager::MovePosition(transform, from, to, length);
-        case A::TRANSFORM_POSITION_LOCAL:
-            return many ? KTweenManager::MoveLocalPositionInPaths(transform, points, length)
-                        : KTweenManager::MoveLocalPosition(transform, from, to, length);
-        case A::TRANSFORM_ROTATION:
-            return many ? KTweenManager::RotateEulerAnglesInValues(transform, points, length)
-                        : KTweenManager::RotateEulerAngles(transform, from * 90, to * 100, length);
-        case A::TRANSFORM_ROTATION_LOCAL:
-            return many ? KTweenManager::RotateLocalEulerAnglesInValues(transform, points, length)
-                        : KTweenManager::RotateLocalEulerAngles(transform, from * 90, to * 100, length);
-        case A::TRANSFORM_SCALE_LOCAL:
-            return many ? KTweenManager::ScaleLocalScaleInValues(transform, points, length)
-                        : KTweenManager::ScaleLocalScale(transform, from, to, length);
-        case A::ALPHA_SPRITE:
-            return many ? KTweenManager::SpriteRendererAlphaCrossFadeInValues(sprite, floats, length)
-                        : KTweenManager::SpriteRendererAlphaCrossFade(sprite, f, g, length);
-        case A::COLOR_SPRITE:
-            return many ? KTweenManager::SpriteRendererColorCrossFadeInValues(sprite, colours, length)
-                        : KTweenManager::SpriteRendererColorCrossFade(sprite, cFrom, cTo, length);
-        case A::TRANSFORM_ANCHORED_POSITION:
-            return many ? KTweenManager::MoveAnchoredPositionInPaths(rect, planar, length)
-                        : KTweenManager::MoveAnchoredPosition(rect, {f, 1}, {g, -2}, length);
-        case A::TRANSFORM_ANCHORED_POSITION_3D:
-            return many ? KTweenManager::MoveAnchoredPosition3DInPaths(rect, points, length)
-                        : KTweenManager::MoveAnchoredPosition3D(rect, from, to, length);
-        case A::COLOR_UI:
-            return many ? KTweenManager::UIColorCrossFadeInValues(graphic, colours, length)
-                        : KTweenManager::UIColorCrossFade(graphic, cFrom, cTo, length);
-        case A::ALPHA_UI:
-            return many ? KTweenManager::UIAlphaCrossFadeInValues(graphic, floats, length)
-                        : KTweenManager::UIAlphaCrossFade(graphic, f, g, length);
-        default:
-            return many ? KTweenManager::ValuesFromTo(points, length)
-                        : KTweenManager::ValueFromTo(from, to, length);
-    }
-}
-
-void DumpFrames() {
-    constexpr int kEases = 36, kActions = 13, kTweens = kEases * kActions, kFrames = 900;
-    Log::SetEchoToStderr(false);
-    World world;
-    KTweenManager::Initialize(1000);
-    Time::Reset();
-    Time::SetTimeScale(0.7f);
-    std::vector<SceneObject*> objects;
-    std::vector<KTween*> tweens;
-    for (int k = 0; k < kTweens; ++k) {
-        SceneObject* object = world.CreateObject("dumped" + std::to_string(k));
-        if (k % 3 == 0 && k > 0) object->GetTransform().SetParent(&objects[k / 2]->GetTransform(), false);
-        objects.push_back(object);
-        KTween* t = StartDumped(k, object, object->AddBehaviour<AudioSource>(),
-                                object->AddBehaviour<SpriteRenderer>(), object->AddBehaviour<RectTransform>(),
-                                object->AddBehaviour<Graphic>());
-        t->SetEaseType(static_cast<E>(k / kActions))
-            ->SetPingPong(k % 2 == 1)
-            ->SetLoopCount(k % 3 == 0 ? 0u : k % 3 + 0u);
-        if (k % 5 == 0) t->SetDelay(0.05f * static_cast<float>(k % 4));
-        if (k % 7 == 0) t->SetUseDelayOnLoop(true);
-        if (k % 8 == 3) t->SetUseDelayOnPingPong(true);
-        if (k % 4 == 0) t->SetIgnoreTimeScale(true);
-        if (k % 6 == 0) t->SetOrientToPath(true);
-        if (k % 10 == 9) t->SetAutoDispose(false);
-        if (k % 11 == 4) t->SetAutoDispose(objects[k - 1]);
-        if (k % 5 == 1) t->SetOnUpdateVector3([k](Vector3 v) { Event("update3", k, &v, sizeof v); });
-        if (k % 5 == 2) t->SetOnUpdateFloat([k](float v) { Event("update1", k, &v, sizeof v); });
-        if (k % 5 == 3) t->SetOnUpdateVector2([k](Vector2 v) { Event("update2", k, &v, sizeof v); });
-        t->SetOnFinish([k] { Event("finish", k, nullptr, 0); });
-        t->OnStartLoop([k](uint32_t n) { Event("loop", k, &n, sizeof n); });
-        t->OnStartPingPong([k](int32_t d) { Event("pingpong", k, &d, sizeof d); });
-        tweens.push_back(t);
-    }
-    for (int frame = 0; frame < kFrames; ++frame) {
-        std::printf("frame %d\n", frame);
-        const int k = (frame * 37) % kTweens;
-        if (frame % 50 == 7) tweens[k]->Pause();
-        if (frame % 50 == 31) tweens[k]->Resume();
-        if (frame % 90 == 45 && !objects[k]->IsDestroyed()) world.Destroy(objects[k]);
-        if (frame % 70 == 20)
-            for (Behaviour* b : objects[(k + 3) % kTweens]->GetBehaviours<Behaviour>()) world.Destroy(b);
-        if (frame % 120 == 60) tweens[(k + 5) % kTweens]->Restart(frame % 240 == 60);
-        Time::BeginFrame(frame % 97 == 13 ? 0.5f : frame % 89 == 5 ? 0.0f : kFrame);
-        KTweenInspector::Pass();
-        FrameDump dump;
-        for (SceneObject* object : objects) {
-            if (object->IsDestroyed()) continue;
-            const Transform& t = object->GetTransform();
-            dump.Add(t.localPosition);
-            dump.Add(t.localRotation);
-            dump.Add(t.localScale);
-            if (const auto* a = object->GetBehaviour<AudioSource>()) dump.Add(a->volume);
-            if (const auto* s = object->GetBehaviour<SpriteRenderer>()) dump.Add(s->color);
-            if (const auto* r = object->GetBehaviour<RectTransform>()) dump.Add(r->anchoredPosition);
-            if (const auto* g = object->GetBehaviour<Graphic>()) dump.Add(g->color);
-        }
-        std::printf("  %016llx\n", static_cast<unsigned long long>(dump.hash));
-    }
-    KTweenManager::Shutdown();
 }
 
 }  // namespace
@@ -536,14 +468,14 @@ void DumpFrames() {
 int main(int argc, char** argv) {
     using namespace ardeno;
     if (argc > 1 && std::strcmp(argv[1], "--dump-values") == 0) {
-        DumpValues();
+        tween_dumps::DumpValues();
         return 0;
     }
     if (argc > 1 && std::strcmp(argv[1], "--dump-frames") == 0) {
-        DumpFrames();
+        tween_dumps::DumpFrames();
         return 0;
     }
-    // --peer_runs=N runs the JavaScript peer N times per size and takes the median.
+    // --peer_runs=N runs each JavaScript peer N times per workload and size and takes the median.
     int peerRuns = 1;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--peer_runs=", 12) == 0) {
@@ -553,30 +485,18 @@ int main(int argc, char** argv) {
             break;
         }
     benchmark::Initialize(&argc, argv);
+    bool peers = true, equal = true;
+    for (const Workload workload : {Workload::kFloat, Workload::kPosition}) {
+        bool ran = true;
+        equal = CheckEqualWork(workload, ran) && equal;
+        peers = peers && ran;
+    }
+    std::printf("\n");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    const float deviation = FloorDeviation();
-    std::printf("floor check: engine and floor wrote values within %.2g of each other over 500 frames%s\n",
-                deviation, deviation <= 1e-3f ? "" : " (TOO FAR: the floor does not do the engine's work)");
-    for (int count : {100, 10000}) {
-        const std::string n = std::to_string(count);
-        const double ours = reporter.NsPerTween("BM_KTweenPass/" + n);
-        const double floor = reporter.NsPerTween("BM_Floor/" + n);
-        if (ours < 0) continue;
-        std::printf("%5d tweens: engine %.2f ns per tween update", count, ours);
-        if (floor > 0) std::printf(", floor %.2f ns: %.2fx the floor (goal at most 2x)", floor, ours / floor);
-        std::vector<double> peers;
-        for (int i = 0; i < peerRuns; ++i)
-            if (const double peer = PeerNsPerTween(count); peer > 0) peers.push_back(peer);
-        if (!peers.empty()) {
-            const double peer = RatioReporter::Median(peers);
-            std::printf("; JavaScript peer %.2f ns: %.1fx faster (goal at least 15x)", peer, peer / ours);
-        } else {
-            std::printf("; JavaScript peer not run (node or bench/peers/node_modules missing)");
-        }
-        std::printf("\n");
-    }
+    PrintRatios(reporter, peerRuns, peers);
     benchmark::Shutdown();
-    return 0;
+    // Figures of different work are no comparison.
+    return equal ? 0 : 1;
 }
