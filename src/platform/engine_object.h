@@ -38,6 +38,10 @@ struct Entry {
 };
 inline const Entry* gEntries = nullptr;
 inline uint32_t gCount = 0;
+// Counts the events after which a handle may stop resolving (an object released, the table
+// replaced). While it is unchanged, an object found through a handle still lives, so a hot loop may
+// keep the pointer instead of resolving the handle again.
+inline uint64_t gReleases = 0;
 }  // namespace handle_table
 
 // Resolves a handle to its live object, or nullptr when empty or destroyed.

@@ -19,6 +19,7 @@ World::World() : previous_(gCurrentWorld) {
     owned_.emplace_back();
     gCurrentWorld = this;
     Publish();
+    ++handle_table::gReleases;  // the previous world's objects no longer resolve
 }
 
 World::~World() {
@@ -35,6 +36,7 @@ World::~World() {
             handle_table::gCount = 0;
         }
     }
+    ++handle_table::gReleases;  // this world's objects no longer resolve
     graveyard_.clear();
     for (auto& owned : owned_) owned.reset();
 }
@@ -75,6 +77,7 @@ void World::Release(ObjectHandle handle) {
     handle_table::Entry& slot = slots_[handle.index];
     slot.object = nullptr;
     ++slot.generation;
+    ++handle_table::gReleases;
     pendingFree_.push_back(handle.index);
 }
 

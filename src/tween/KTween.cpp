@@ -438,6 +438,7 @@ void KTween::Dispose() {
 void KTween::RefreshCommonCase() {
     commonCase = 0;
     commonTarget = {};
+    commonTargetObject = nullptr;
     const bool isPlain = _isKTweenActive && !_isPause && !_isKTweenFinished && !(tickDelay > 0.0f) &&
                          timeLength != 0.0f && !isUseArrayValues && !isHasCallbackUpdate &&
                          easeType != KTweenEaseType::SHAKE && easeType != KTweenEaseType::PUNCH &&
@@ -488,6 +489,7 @@ void KTween::RefreshCommonCase() {
                                   ? static_cast<uint32_t>(ease)
                                   : static_cast<uint32_t>(KTweenEaseType::LINEAR);
     commonTarget = target;
+    commonTargetObject = ResolveHandle(target);
     commonCase = static_cast<uint32_t>(actionType) | easeCode << 8 | (direction < 0 ? kCommonBackward : 0) |
                  (isIgnoreTimeScale ? kCommonUnscaled : 0) |
                  (isUseVector2 || isUseVector3 ? kCommonUseY : 0) | (isUseVector3 ? kCommonUseZ : 0);

@@ -177,7 +177,16 @@ private:
     // The common case of an update (KTweenStep.h), inline in the pass: kNotCommon when it does not
     // apply (nothing was done), kEndedPass when a pass ended (callbacks may have run).
     enum class StepResult { kNotCommon, kStepped, kEndedPass };
+    // kTrusted: no handle has been released since commonTargetObject was found, so it is used
+    // as it is; otherwise the target's handle is resolved (and the pointer kept).
+    template <bool kTrusted>
     StepResult StepCommon(const Steps& steps);
+    // Steps a run of entries of one kind in the common case (KTweenStep.h); returns the position
+    // of the first entry it left alone.
+    template <KTweenActionType A>
+    static size_t StepRun(KTween* pool, const int32_t* entries, size_t position, size_t size,
+                          const Steps& steps, size_t prefetchAhead);
+    static void WriteCommon(KTweenActionType actionType, EngineObject* target, Vector3 c);
     // Every update that is not the common case: StepGeneral, then RefreshCommonCase (the update
     // may have changed what the common case depends on).
     void Step(const Steps& steps);
@@ -187,7 +196,7 @@ private:
     void CompleteUpdate(SceneObject* monitored);
     // The common case once a pass has ended: the rest of the update, out of line.
     [[gnu::cold]] StepResult EndPassInCommonCase();
-    // Recomputes commonCase and commonTarget from the settings and state; called by everything
+    // Recomputes commonCase and the common target from the settings and state; called by everything
     // that changes what the common case depends on. The common case: active, running, not
     // finished, no delay pending, a non-zero length, single values, no update callback, no
     // orientation, an ease formula (not a curve), and a target on the monitored object.
@@ -196,6 +205,21 @@ private:
     static constexpr uint32_t kCommonUnscaled = 1u << 17;
     static constexpr uint32_t kCommonUseY = 1u << 18;
     static constexpr uint32_t kCommonUseZ = 1u << 19;
+    // The bits of commonCase that make a tween's kind for StepRun: the action type and the width.
+    static constexpr uint32_t kKindMask = 0xffu | kCommonUseY | kCommonUseZ;
+    // The kind of an action type with the value width its factory operations give it.
+    static constexpr uint32_t CommonKind(KTweenActionType a) {
+        switch (a) {
+            case KTweenActionType::AUDIO_VOLUME:
+            case KTweenActionType::ALPHA_SPRITE:
+            case KTweenActionType::ALPHA_UI:
+                return static_cast<uint32_t>(a);
+            case KTweenActionType::TRANSFORM_ANCHORED_POSITION:
+                return static_cast<uint32_t>(a) | kCommonUseY;
+            default:
+                return static_cast<uint32_t>(a) | kCommonUseY | kCommonUseZ;
+        }
+    }
 
     static constexpr int kLengthSamples = 20;
 
@@ -238,7 +262,7 @@ private:
     // What the manager's pass reads and writes for a tween in the common case sits in the first
     // 64 bytes: the target, the time, the values, and a word that says whether the common case
     // applies and how (see RefreshCommonCase). Everything else follows, read only when used.
-    ObjectHandle commonTarget;  // the target whose liveness proves the monitored object's
+    EngineObject* commonTargetObject = nullptr;  // the common target as last found (see StepCommon)
     float tick = 0.0f;
     float timeLength = 1.0f;
     float ratioKTween = 0.0f;
@@ -248,6 +272,7 @@ private:
     float usedDeltaTime = 0.0f;
     uint32_t commonCase = 0;  // 0, or the action type | the ease type << 8 | kCommon* flags
 
+    ObjectHandle commonTarget;  // the target whose liveness proves the monitored object's
     Ref<SceneObject> goAutoDispose;
     Ref<SceneObject> transform;  // the object whose transform is the target
     Ref<AudioSource> audioSource;

@@ -25,6 +25,7 @@ KTweenActiveList KTweenManager::kTweenActived;
 int32_t KTweenManager::idxLastActivedKTween = 0;
 bool KTweenManager::isPassRunning = false;
 bool KTweenManager::isListClearedDuringPass = false;
+uint64_t KTweenManager::trustedReleases = ~uint64_t{0};
 
 void KTweenManager::Initialize(int32_t newMaxKTweens) {
     if (isInitializedKTweens) return;
@@ -78,11 +79,52 @@ void KTweenManager::OnUpdate() {
     if (&Object() == goKTweenManager.Get()) RunPass();
 }
 
+size_t KTweenManager::StepRunOfKind(uint32_t kind, KTween* pool, const int32_t* entries, size_t position,
+                                    size_t size, const KTween::Steps& steps) {
+    using A = KTweenActionType;
+    constexpr size_t ahead = kPrefetchAhead;
+    switch (kind) {
+        case KTween::CommonKind(A::AUDIO_VOLUME):
+            return KTween::StepRun<A::AUDIO_VOLUME>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::TRANSFORM_POSITION):
+            return KTween::StepRun<A::TRANSFORM_POSITION>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::TRANSFORM_POSITION_LOCAL):
+            return KTween::StepRun<A::TRANSFORM_POSITION_LOCAL>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::TRANSFORM_ROTATION):
+            return KTween::StepRun<A::TRANSFORM_ROTATION>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::TRANSFORM_ROTATION_LOCAL):
+            return KTween::StepRun<A::TRANSFORM_ROTATION_LOCAL>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::TRANSFORM_SCALE_LOCAL):
+            return KTween::StepRun<A::TRANSFORM_SCALE_LOCAL>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::ALPHA_SPRITE):
+            return KTween::StepRun<A::ALPHA_SPRITE>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::COLOR_SPRITE):
+            return KTween::StepRun<A::COLOR_SPRITE>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::TRANSFORM_ANCHORED_POSITION):
+            return KTween::StepRun<A::TRANSFORM_ANCHORED_POSITION>(pool, entries, position, size, steps,
+                                                                   ahead);
+        case KTween::CommonKind(A::TRANSFORM_ANCHORED_POSITION_3D):
+            return KTween::StepRun<A::TRANSFORM_ANCHORED_POSITION_3D>(pool, entries, position, size, steps,
+                                                                      ahead);
+        case KTween::CommonKind(A::COLOR_UI):
+            return KTween::StepRun<A::COLOR_UI>(pool, entries, position, size, steps, ahead);
+        case KTween::CommonKind(A::ALPHA_UI):
+            return KTween::StepRun<A::ALPHA_UI>(pool, entries, position, size, steps, ahead);
+        default:
+            return position;
+    }
+}
+
 void KTweenManager::RunPass() {
     if (!isInitializedKTweens || kTweenActived.Empty() || isPassRunning) return;
     const KTween::Steps steps = KTween::Steps::Of(Time::DeltaTime(), Time::UnscaledDeltaTime());
     isPassRunning = true;
     isListClearedDuringPass = false;
+    // The common targets found since the last release of a handle are used as found; after a
+    // release (before or during the pass) they are resolved again, and trusted from the next pass
+    // on once a whole pass has resolved them with no release in between.
+    const uint64_t releases = handle_table::gReleases;
+    bool isTrusted = releases == trustedReleases;
     // The pool keeps its storage while it exists, which it does for the whole pass (a shutdown
     // asked for by a callback only disposes). An entry's successor is the next position at the
     // time the entry is visited: entries appended while the last one is being updated wait for the
@@ -91,13 +133,28 @@ void KTweenManager::RunPass() {
     const int32_t* entries = kTweenActived.Entries();
     size_t size = kTweenActived.Size();
     for (size_t position = 0; position < size; ++position) {
+        // The tweens a few entries ahead are fetched from memory while this one is stepped.
+        if (position + kPrefetchAhead < size)
+            __builtin_prefetch(reinterpret_cast<const char*>(pool) +
+                               static_cast<uint32_t>(entries[position + kPrefetchAhead]) * sizeof(KTween));
         const int32_t slot = entries[position];
         if (slot == KTweenActiveList::kNone) continue;
         KTween& tween = pool[slot];
-        const KTween::StepResult result = tween.StepCommon(steps);
+        if (isTrusted) {
+            // A run of tweens of one kind in the common case is stepped by the loop made for it.
+            const size_t next =
+                StepRunOfKind(tween.commonCase & KTween::kKindMask, pool, entries, position, size, steps);
+            if (next != position) {
+                position = next - 1;
+                continue;
+            }
+        }
+        const KTween::StepResult result =
+            isTrusted ? tween.StepCommon<true>(steps) : tween.StepCommon<false>(steps);
         if (result == KTween::StepResult::kStepped) [[likely]]
             continue;
-        // Here callbacks may run, which may hand out tweens (moving the entries) or dispose them.
+        // Here callbacks may run, which may hand out tweens (moving the entries), dispose them
+        // or destroy targets.
         const bool isLast = position + 1 == size;
         if (result == KTween::StepResult::kNotCommon) {
             if (!tween.isKTweenActive()) {
@@ -107,12 +164,14 @@ void KTweenManager::RunPass() {
             if (tween.isKTweenFinished() && !tween.isAutoDispose()) continue;
             tween.Step(steps);
         }
+        isTrusted = isTrusted && handle_table::gReleases == releases;
         if (isListClearedDuringPass) break;
         if (!tween.isKTweenActive()) kTweenActived.Drop(position);
         if (isLast) break;
         entries = kTweenActived.Entries();
         size = kTweenActived.Size();
     }
+    if (handle_table::gReleases == releases) trustedReleases = releases;
     kTweenActived.Compact();
     isPassRunning = false;
 }

@@ -151,6 +151,10 @@ private:
     static void EnsureDriver();
     static KTween* GetKTween();
     static void RunPass();
+    // Steps the run of entries from `position` whose tweens are of `kind` in the common case;
+    // returns the position of the first entry it left alone.
+    static size_t StepRunOfKind(uint32_t kind, KTween* pool, const int32_t* entries, size_t position,
+                                size_t size, const KTween::Steps& steps);
     static Vector3 GetEulerAnglesFromQuaternion(Quaternion quaternion);
 
     static KTween* ActivateNewKTween(Vector3 valueFrom, Vector3 valueTo, float timeLength, bool isAutoPlay,
@@ -200,6 +204,10 @@ private:
     // that is no longer listed.
     static bool isPassRunning;
     static bool isListClearedDuringPass;
+    // The count of released handles (handle_table::gReleases) at which the pass last found every
+    // common target alive: while it is current, the pass uses the targets without resolving them.
+    static uint64_t trustedReleases;
+    static constexpr size_t kPrefetchAhead = 8;
 };
 
 }  // namespace ardeno

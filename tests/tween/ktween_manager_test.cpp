@@ -106,6 +106,32 @@ TEST_F(TweenTest, ThePassDisposesATweenWhenItsMonitoredObjectIsGoneAndOnlyThen) 
     }
 }
 
+TEST_F(TweenTest, ATargetDestroyedByAnEarlierCallbackInThePassIsNotWrittenLaterInIt) {
+    for (const bool wholeObject : {true, false}) {
+        SceneObject* owner = world.CreateObject("owner");
+        Graphic* graphic = owner->AddBehaviour<Graphic>();
+        KTween* first = KTweenManager::ValueFromTo(0.0f, 1.0f, 1.5f);
+        KTween* second = KTweenManager::UIAlphaCrossFade(graphic, 0, 1, 10);
+        first->SetOnFinish([&] {
+            if (wholeObject)
+                world.Destroy(owner);
+            else
+                world.Destroy(graphic);
+        });
+        Frame(1);
+        EXPECT_FLOAT_EQ(graphic->color.a, 0.1f);
+        // The first tween ends in this pass and destroys the second's target before its turn;
+        // the memory stays until the end of the frame, where the sanitizer run would see a write.
+        Time::BeginFrame(1);
+        world.RunUpdateStep();
+        EXPECT_FLOAT_EQ(graphic->color.a, 0.1f) << wholeObject;
+        EXPECT_EQ(second->isKTweenActive(), !wholeObject);
+        world.EndFrame();
+        Frame(1);
+        KTweenManager::DisposeAll();
+    }
+}
+
 TEST_F(TweenTest, AFinishedTweenWithoutAutoDisposeKeepsItsSlotAndIsNotUpdated) {
     int updates = 0;
     KTween* t = KTweenManager::ValueFromTo(0.0f, 1.0f, 0.5f);
