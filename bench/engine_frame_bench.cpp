@@ -1,12 +1,16 @@
-// The frame loop: 10,000 scene objects, each with one behaviour doing trivial work, stepped by the
-// world (first-frame, update and after-update passes, with the liveness checks of the engine
-// contract), against the floor: a plain loop of virtual calls over the same behaviour objects.
+// The frame loop: 10,000 scene objects, each with one behaviour that has only an update step doing
+// trivial work, against the floor: a plain loop of virtual calls over the same behaviour objects.
+// Measured: the world's update pass alone, and the whole frame of the runtime (Runtime::RunFrame:
+// time, input, the UI pointer pass, first-frame, update and after-update passes, the frame passes,
+// the scene-load check and the end of the frame; no rendering), where passes with nothing to do
+// should cost nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine_frame_floor.h"
+#include "platform/runtime.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -44,18 +48,15 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
-void BM_WorldFullFrame(benchmark::State& state) {
-    World world;
+void BM_RuntimeFrame(benchmark::State& state) {
+    Runtime runtime;
+    World& world = runtime.GetWorld();
     for (int i = 0; i < kObjects; ++i) world.CreateObject("o")->AddBehaviour<Counter>();
-    for (auto _ : state) {
-        world.RunFirstFrameStep();
-        world.RunUpdateStep();
-        world.RunAfterUpdateStep();
-        world.EndFrame();
-    }
+    runtime.RunFrame(1.0f / 60.0f);
+    for (auto _ : state) runtime.RunFrame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_WorldFullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ardeno

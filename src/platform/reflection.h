@@ -110,6 +110,9 @@ struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
     bool isBehaviour = false;
+    // Behaviours: whether the type has its own OnUpdate / OnAfterUpdate (the base's do nothing).
+    bool hasUpdateStep = true;
+    bool hasAfterUpdateStep = true;
     std::function<std::unique_ptr<Behaviour>()> create;  // behaviours that content may create
     // Converts a Behaviour* of this type to the pointer that FieldInfo::address expects.
     std::function<void*(Behaviour*)> fromBehaviour;

@@ -4,8 +4,10 @@
 // steps; this header only describes the objects and must not depend on any backend.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine_object.h"
@@ -71,6 +73,12 @@ private:
 
 class Behaviour;
 
+namespace step_detail {
+// Counts the activations of behaviours that still wait for their first frame, so that the world's
+// first-frame pass runs only when there can be a newcomer.
+inline uint64_t gActivations = 0;
+}  // namespace step_detail
+
 class SceneObject final : public EngineObject {
 public:
     SceneObject(std::string name, ObjectSpace space)
@@ -101,6 +109,8 @@ public:
 
     template <typename T, typename... Args>
     T* AddBehaviour(Args&&... args) {
+        static_assert(std::is_same_v<typename T::ThisBehaviour, T>,
+                      "a behaviour class declares ARDENO_BEHAVIOUR (the world's passes rely on its steps)");
         return static_cast<T*>(AddBehaviour(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Behaviour* AddBehaviour(std::unique_ptr<Behaviour> behaviour);
@@ -159,21 +169,33 @@ private:
     bool activated_ = false;  // OnActivated ran and OnDeactivated did not yet
     bool firstFrameDone_ = false;
     bool stepping_ = false;  // takes part in the update passes: activated and past its first frame
-    void UpdateStepping() { stepping_ = activated_ && firstFrameDone_; }
+    void UpdateStepping() {
+        stepping_ = activated_ && firstFrameDone_;
+        if (activated_ && !firstFrameDone_) ++step_detail::gActivations;
+    }
 };
 
 // Declares the reflection hooks of a behaviour class; use in the class body (the class lists its
 // own fields in `static void Describe(TypeBuilder<Class>&)`; the base's come first by themselves):
 //   class Button : public Behaviour { ARDENO_BEHAVIOUR(Button, Behaviour) ... };
 // and ARDENO_REGISTER_BEHAVIOUR(Button) once in its .cpp.
-#define ARDENO_BEHAVIOUR(Class, Base)                    \
-public:                                                  \
-    using Super = Base;                                  \
-    static const ::ardeno::TypeInfo& StaticType();       \
-    const ::ardeno::TypeInfo& GetType() const override { \
-        return StaticType();                             \
-    }                                                    \
-                                                         \
+// It also records which per-frame steps the class has (itself or through a base), so that the
+// world's passes visit only the behaviours that have them.
+#define ARDENO_BEHAVIOUR(Class, Base)                                                             \
+public:                                                                                           \
+    using Super = Base;                                                                           \
+    using ThisBehaviour = Class;                                                                  \
+    static const ::ardeno::TypeInfo& StaticType();                                                \
+    const ::ardeno::TypeInfo& GetType() const override {                                          \
+        return StaticType();                                                                      \
+    }                                                                                             \
+    static constexpr bool HasUpdateStep() {                                                       \
+        return !std::is_same_v<decltype(&Class::OnUpdate), void (::ardeno::Behaviour::*)()>;      \
+    }                                                                                             \
+    static constexpr bool HasAfterUpdateStep() {                                                  \
+        return !std::is_same_v<decltype(&Class::OnAfterUpdate), void (::ardeno::Behaviour::*)()>; \
+    }                                                                                             \
+                                                                                                  \
 private:
 
 namespace reflection_detail {
@@ -184,6 +206,8 @@ const TypeInfo& BuildBehaviourType(const char* name) {
     auto* info = new TypeInfo();
     info->name = name;
     info->isBehaviour = true;
+    info->hasUpdateStep = T::HasUpdateStep();
+    info->hasAfterUpdateStep = T::HasAfterUpdateStep();
     info->base = &T::Super::StaticType();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info->create = [] { return std::unique_ptr<Behaviour>(new T()); };

@@ -84,7 +84,7 @@ Color Button::CurrentTint() const {
 }
 
 EventSystem* EventSystem::Current() {
-    return World::Current().FindFirst<EventSystem>();
+    return existing_ == 0 ? nullptr : World::Current().FindFirst<EventSystem>();
 }
 
 bool EventSystem::SelectedHasButton() const {

@@ -74,6 +74,12 @@ public:
 class EventSystem : public Behaviour {
     ARDENO_BEHAVIOUR(EventSystem, Behaviour)
 public:
+    EventSystem() { ++existing_; }
+    ~EventSystem() override { --existing_; }
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // The first active event system in step order, or nullptr.
     static EventSystem* Current();
     // The element selected by the last press, or nullptr.
     SceneObject* SelectedObject() const { return selected_.Get(); }
@@ -87,6 +93,8 @@ private:
     Ref<SceneObject> selected_;
     Ref<Button> pressedButton_;
     Ref<Behaviour> dragTarget_;
+    // Event systems in existence, anywhere: with none, Current does not search the world.
+    static inline int existing_ = 0;
 };
 
 // The topmost raycast target under the pixel position, over every active canvas; nullptr if none.

@@ -268,15 +268,20 @@ void CollectBehaviours(SceneObject& object, std::vector<Behaviour*>& out) {
 
 const std::vector<Behaviour*>& World::StepOrder() {
     if (orderDirty_ || !order_) {
-        // A new vector: a step iterating the previous one keeps it alive through its own copy.
-        auto order = std::make_shared<std::vector<Behaviour*>>();
-        order->reserve(order_ ? order_->size() : 64);
-        for (SceneObject* root : persistentRoots_) CollectBehaviours(*root, *order);
-        for (SceneObject* root : sceneRoots_) CollectBehaviours(*root, *order);
+        // New lists: a step iterating the previous ones keeps them alive through its own reference.
+        auto order = std::make_shared<StepLists>();
+        order->all.reserve(order_ ? order_->all.size() : 64);
+        for (SceneObject* root : persistentRoots_) CollectBehaviours(*root, order->all);
+        for (SceneObject* root : sceneRoots_) CollectBehaviours(*root, order->all);
+        for (Behaviour* b : order->all) {
+            const TypeInfo& type = b->GetType();
+            if (type.hasUpdateStep) order->update.push_back(b);
+            if (type.hasAfterUpdateStep) order->afterUpdate.push_back(b);
+        }
         order_ = std::move(order);
         orderDirty_ = false;
     }
-    return *order_;
+    return order_->all;
 }
 
 Behaviour* World::FindFirstOfType(const TypeInfo& type, bool includeInactive) {
@@ -288,9 +293,12 @@ Behaviour* World::FindFirstOfType(const TypeInfo& type, bool includeInactive) {
 }
 
 void World::RunFirstFrameStep() {
+    // Without an activation since the last pass there is no newcomer.
+    if (step_detail::gActivations == firstFrameScanned_) return;
+    firstFrameScanned_ = step_detail::gActivations;
     StepOrder();
-    const std::shared_ptr<std::vector<Behaviour*>> order = order_;
-    for (Behaviour* b : *order) {
+    const std::shared_ptr<StepLists> order = order_;
+    for (Behaviour* b : order->all) {
         if (!b->IsDestroyed() && b->activated_ && !b->firstFrameDone_) {
             b->firstFrameDone_ = true;
             b->UpdateStepping();
@@ -301,15 +309,15 @@ void World::RunFirstFrameStep() {
 
 void World::RunUpdateStep() {
     StepOrder();
-    const std::shared_ptr<std::vector<Behaviour*>> order = order_;
-    for (Behaviour* b : *order)
+    const std::shared_ptr<StepLists> order = order_;
+    for (Behaviour* b : order->update)
         if (b->stepping_) b->OnUpdate();
 }
 
 void World::RunAfterUpdateStep() {
     StepOrder();
-    const std::shared_ptr<std::vector<Behaviour*>> order = order_;
-    for (Behaviour* b : *order)
+    const std::shared_ptr<StepLists> order = order_;
+    for (Behaviour* b : order->afterUpdate)
         if (b->stepping_) b->OnAfterUpdate();
 }
 

@@ -120,7 +120,14 @@ private:
     std::vector<SceneObject*> persistentRoots_;
     std::vector<SceneObject*> sceneRoots_;
     std::vector<SceneObject*> templateRoots_;
-    std::shared_ptr<std::vector<Behaviour*>> order_;
+    // Every behaviour of the live spaces in step order, and the ones among them that have an
+    // update or after-update step. A step iterates its own reference, so that a change of the
+    // structure during it (which builds new lists) leaves the lists it walks alone.
+    struct StepLists {
+        std::vector<Behaviour*> all, update, afterUpdate;
+    };
+    std::shared_ptr<StepLists> order_;
+    uint64_t firstFrameScanned_ = ~uint64_t{0};  // step_detail::gActivations at the last first-frame pass
     bool orderDirty_ = true;
     size_t liveObjects_ = 0;
     World* previous_ = nullptr;

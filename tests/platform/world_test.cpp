@@ -143,6 +143,22 @@ TEST(World, StepOrderTable) {
          },
          "a.update c.create c.on b.update a.after b.after c.first a.update b.update c.update a.after b.after "
          "c.after"},
+        {"enabled in an after-update step after quiet frames gets its first frame next frame",
+         [](World& w, Tree& t) {
+             t.rb->SetEnabled(false);
+             w.ActivateBuilt({t.a});
+             Frame(w);
+             Frame(w);
+             Joined();
+             t.ra->hook = [&t](Recorder& r, const char* step) {
+                 if (std::string(step) != "after") return;
+                 r.hook = nullptr;
+                 t.rb->SetEnabled(true);
+             };
+             Frame(w);
+             Frame(w);
+         },
+         "a.update c.update a.after b.on c.after b.first a.update b.update c.update a.after b.after c.after"},
         {"disabled behaviour is created but not activated",
          [](World& w, Tree& t) {
              t.rb->SetEnabled(false);
@@ -161,6 +177,34 @@ TEST(World, StepOrderTable) {
         c.act(world, tree);
         EXPECT_EQ(Joined(), c.expected);
     }
+}
+
+// Behaviours with only one of the two per-frame steps, among ones with both.
+class UpdateOnly : public Behaviour {
+    ARDENO_BEHAVIOUR(UpdateOnly, Behaviour)
+protected:
+    void OnUpdate() override { gEvents.push_back(Name() + ".update"); }
+};
+ARDENO_REGISTER_BEHAVIOUR(UpdateOnly);
+
+class AfterUpdateOnly : public Behaviour {
+    ARDENO_BEHAVIOUR(AfterUpdateOnly, Behaviour)
+protected:
+    void OnAfterUpdate() override { gEvents.push_back(Name() + ".after"); }
+};
+ARDENO_REGISTER_BEHAVIOUR(AfterUpdateOnly);
+
+TEST(World, BehavioursWithOneStepKeepTheStepOrder) {
+    World world;
+    world.CreateObject("x")->AddBehaviour<UpdateOnly>();
+    Add(world.CreateObject("r"), "r");
+    world.CreateObject("y")->AddBehaviour<AfterUpdateOnly>();
+    SceneObject* both = world.CreateObject("z");
+    both->AddBehaviour<AfterUpdateOnly>();
+    both->AddBehaviour<UpdateOnly>();
+    gEvents.clear();
+    Frame(world);
+    EXPECT_EQ(Joined(), "r.first x.update r.update z.update r.after y.after z.after");
 }
 
 TEST(World, SurvivingObjectsStepFirstAndOutliveSceneClear) {
