@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints one table of every benchmark's figures from a results folder of bench/run_all.sh: the
-figure, its value, its goal, the ratio to its baseline or peer measured in the same run, and
-whether the goal is met. Google Benchmark programs are read from their JSON output (the median
+figure with its workload, its value, its goal, the ratio to its floor or peer (named in the row, run
+on the same work in the same run), and whether the goal is met. Google Benchmark programs are read from their JSON output (the median
 of the repetitions where there are repetitions); the page recogniser's programs and the tween
 peer's lines from the text they print. A figure whose benchmark did not run shows "not run".
 Usage: bench/bench_table.py RESULTS_DIR
@@ -38,6 +38,14 @@ class Results:
         median = [r for r in runs if r.get("aggregate_name") == "median"]
         plain = [r for r in runs if r.get("run_type", "iteration") == "iteration"]
         return (median or plain or [None])[0]
+
+    def aggregate(self, program, name, which, clock="real_time", unit="ms"):
+        """One aggregate (median, min, max, ...) of a repeated benchmark, or None."""
+        runs = [r for r in self.runs(program) if self.base_name(r) == name and r.get("aggregate_name") == which]
+        if not runs:
+            return None
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+        return runs[0][clock] * scale[runs[0]["time_unit"]] / scale[unit]
 
     def time(self, program, name, clock="cpu_time", unit="ns"):
         r = self.run(program, name)
@@ -76,11 +84,14 @@ def figures(res):
     def add(name, value, unit, goal="—", test=None, r=None, peer=""):
         f.append((name, value, unit, goal, test, r, peer))
 
-    step = res.time("engine_frame_bench", "BM_WorldUpdateStep")
     floor = res.time("engine_frame_bench", "BM_PlainVirtualLoop")
-    step_ns = step / 10000 if step is not None else None
-    add("Frame loop, 10,000 behaviours, per behaviour step", step_ns, "ns", "≤ 3× floor",
-        lambda v, r: r <= 3, ratio(step, floor), "plain virtual loop")
+    frame = res.time("engine_frame_bench", "BM_RuntimeFrame")
+    add("Whole frame (Runtime::RunFrame, no rendering), 10,000 update-only behaviours, per behaviour",
+        frame / 10000 if frame is not None else None, "ns", "≤ 2× floor", lambda v, r: r <= 2, ratio(frame, floor),
+        "plain virtual-call loop over the same behaviours")
+    step = res.time("engine_frame_bench", "BM_WorldUpdateStep")
+    add("Update pass alone, same 10,000 behaviours, per behaviour", step / 10000 if step is not None else None, "ns",
+        r=ratio(step, floor), peer="plain virtual-call loop over the same behaviours")
 
     idle = res.time("menu_bench", "BM_MenuIdleFrame", unit="us")
     add("Main menu idle frame, headless", idle, "µs", "< 1 % of 8.3 ms",
@@ -120,11 +131,24 @@ def figures(res):
         add(label + (f", {calls:.0f} draw calls" if calls is not None else ""), rendered, "ms",
             r=ratio(rendered, engine), peer="engine only")
 
-    bare = res.time("startup_bench", "BM_StartupNoRendering", "real_time", "ms")
-    for name, label in (("BM_StartupHeadlessFirstFrame", "Start-up to the first frame, headless offscreen"),
-                        ("BM_StartupWindowFirstFrame", "Start-up to the first frame, window")):
-        t = res.time("startup_bench", name, "real_time", "ms")
-        add(label, t, "ms", "< 300 ms", lambda v, r: v < 300, ratio(t, bare), "no rendering")
+    def startup(name):
+        median = res.aggregate("startup_bench", name, "median")
+        low, high = res.aggregate("startup_bench", name, "min"), res.aggregate("startup_bench", name, "max")
+        spread = f" ({low:.0f}–{high:.0f} ms over the runs)" if low is not None and high is not None else ""
+        return median, spread
+
+    bare, bare_spread = startup("BM_StartupNoRendering")
+    add(f"Start-up to exit after one frame, no rendering, whole process{bare_spread}", bare, "ms")
+    for name, peer_name, label, peer in (
+            ("BM_StartupHeadlessFirstFrame", "BM_SdlPeerOffscreenFirstFrame",
+             "Start-up to exit after the first frame, headless offscreen (PNG written)", "minimal SDL program, offscreen"),
+            ("BM_StartupWindowFirstFrame", "BM_SdlPeerWindowFirstFrame",
+             "Start-up to exit after the first frame, window", "minimal SDL program, window")):
+        t, spread = startup(name)
+        p, peer_spread = startup(peer_name)
+        add(f"{label}, whole process{spread}", t, "ms", "≤ 2× peer", lambda v, r: r <= 2, ratio(t, p),
+            f"{peer} ({p:.0f} ms{peer_spread[:-1].replace(' (', ', ') + ')' if peer_spread else ')'}"
+            if p is not None else peer)
 
     n = res.number
     add("Recogniser, still: recall", n("recogniser_still", r"^recall \(right page found\)\s+([\d.]+)%"), "%",
@@ -164,11 +188,11 @@ def figures(res):
     else:
         add("Recogniser growth", None, "")
 
-    workloads = {"float": "one float, out-quad", "position": "a position (3 floats), 8 eases, turn callbacks"}
+    workloads = {"float": "one float each, out-quad", "position": "a position each, 8 eases, turn callbacks"}
     for workload, what in workloads.items():
         for count in (100, 10000, 100000):
             name = f"{workload}/{count}"
-            label = f"Tween pass, {count:,} tweens of {what}, ping-pong"
+            label = f"Tween pass, {count:,} ping-pong tweens of {what}"
             ours = res.counter("tween_bench", f"BM_Engine/{name}", "ns/tween")
             loop = res.counter("tween_bench", f"BM_Loop/{name}", "ns/tween")
             add(f"{label}: per update", ours, "ns", "≤ 1.5× loop", lambda v, r: r <= 1.5, ratio(ours, loop),
@@ -177,7 +201,7 @@ def figures(res):
             for peer, shown in (("tweenjs", "tween.js 25"), ("gsap", "GSAP 3")):
                 ns = n("tween_bench", rf"^{workload} {count} tweens:.*; {peer} ([\d.]+) ns")
                 add(f"{label}: against {shown}", ours, "ns", f"≥ {least}× faster",
-                    lambda v, r, least=least: r >= least, ratio(ns, ours), f"faster than {shown} under Node")
+                    lambda v, r, least=least: r >= least, ratio(ns, ours), f"faster than {shown} under Node, same work")
             add(f"{label}: allocations per frame", res.counter("tween_bench", f"BM_Engine/{name}", "allocs/frame"), "",
                 "0", lambda v, r: v == 0)
     return f

@@ -2,8 +2,8 @@
 # Builds the release preset with the benchmarks, runs every benchmark under bench/ and prints one
 # table (bench/bench_table.py): figure, value, goal, ratio to its baseline or peer, met or missed.
 # Start-up runs on two cores, everything else on one (taskset), one benchmark at a time; the
-# JavaScript tween peer runs in the same run (bench/peers/compare_tween.sh, which needs node and
-# npm). Usage: bench/run_all.sh [--quick]  (--quick: shorter runs and fewer recogniser views, for
+# JavaScript tween peers (tween.js, GSAP) and the minimal SDL program of the start-up run in the
+# same run (bench/peers/; compare_tween.sh needs node and npm). Usage: bench/run_all.sh [--quick]  (--quick: shorter runs and fewer recogniser views, for
 # a look in a few minutes; the figures are noisier). Results: build/release/bench-results/.
 # BENCH_CORES="A B" picks the two cores (default: the machine's last two).
 set -euo pipefail
@@ -68,7 +68,7 @@ for run in "recogniser_still ${still[*]}" "recogniser_video ${video[*]}" "recogn
     { cat "$out/${command[0]}.err" >&2; echo "${command[0]} failed" >&2; exit 1; }
 done
 
-echo "== tween_bench with the JavaScript peer (bench/peers/compare_tween.sh)"
+echo "== tween_bench with the JavaScript peers (bench/peers/compare_tween.sh)"
 taskset -c "$core_b" bench/peers/compare_tween.sh "$build" --benchmark_out="$out/tween_bench.json" \
   --benchmark_out_format=json --peer_runs=3 >"$out/tween_bench.txt" 2>"$out/tween_bench.err" ||
   { cat "$out/tween_bench.err" >&2; echo "tween_bench failed" >&2; exit 1; }

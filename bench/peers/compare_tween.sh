@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the tween engine's npm peers into bench/peers/node_modules, dumps the engine's values
-# with tween_bench, compares them with the peers, and runs the speed benchmark (which measures the
-# JavaScript peer in the same run). Usage: bench/peers/compare_tween.sh [build-dir [bench-args...]]
+# with tween_bench, compares them with the peers, and runs the speed benchmark (which checks that
+# its loop and the two JavaScript peers do the engine's work, then measures them in the same run).
+# Usage: bench/peers/compare_tween.sh [build-dir [bench-args...]]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build/release}"
