@@ -207,7 +207,7 @@ private:
     // The count of released handles (handle_table::gReleases) at which the pass last found every
     // common target alive: while it is current, the pass uses the targets without resolving them.
     static uint64_t trustedReleases;
-    static constexpr size_t kPrefetchAhead = 8;
+    static constexpr size_t kPrefetchAhead = 16;
 };
 
 }  // namespace ardeno
