@@ -323,7 +323,8 @@ std::optional<std::string> AutomationDriver::Expect(const std::vector<std::strin
             actual = "none";
             if (w[3] != "none") return what + " (" + r.problem + ")";
         }
-        if (!SameValue(actual, w[3])) return what + " (reads " + actual + ")";
+        // "!=" holds for any other reading, so it shows that something moved without pinning where to.
+        if (SameValue(actual, w[3]) != (w[2] == "=")) return what + " (reads " + actual + ")";
     }
     return std::nullopt;
 }

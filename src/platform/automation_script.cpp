@@ -90,10 +90,10 @@ std::optional<std::string> CheckExpect(const std::vector<std::string>& w) {
         for (const char* s : kStates) known = known || w[2] == s;
         if (!known) return "usage: expect SELECTOR active|inactive|interactable|not-interactable";
         return CheckSelector("expect", w[1]);
-    } else if (n == 4 && w[2] == "=") {
+    } else if (n == 4 && (w[2] == "=" || w[2] == "!=")) {
         return CheckSelector("expect", w[1]);
     } else {
-        return "usage: expect SELECTOR = VALUE";
+        return "usage: expect SELECTOR = VALUE | expect SELECTOR != VALUE";
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/ui_mask.h"
 #include "platform/ui_rect.h"
 #include "platform/world.h"
@@ -143,51 +144,71 @@ Graphic* RaycastUI(Vector2 pixels) {
     return top;
 }
 
+float DragThresholdPixels() {
+    return kDragThresholdPoints * Screen::PixelsPerPoint();
+}
+
 void EventSystem::ProcessPointer() {
     EventSystem* es = Current();
     if (!es) return;
     const Vector2 pointer = Input::PointerPosition();
-    if (Input::PointerDown()) {
-        Graphic* hit = RaycastUI(pointer);
-        Button* button = hit ? InSelfOrAncestors<Button>(&hit->Object()) : nullptr;
-        es->selected_ = button ? &button->Object() : (hit ? &hit->Object() : nullptr);
-        es->pressedButton_ = button;
-        if (button) button->pressed_ = true;
-        auto* drag = hit ? InSelfOrAncestors<PointerDragHandler>(&hit->Object()) : nullptr;
-        es->dragTarget_ = drag ? dynamic_cast<Behaviour*>(drag) : nullptr;
-        if (drag) drag->OnPointerDown(pointer);
-        if (!hit) {
-            if (Camera* camera = Camera::Main())
-                if (BoxCollider* collider = RaycastColliders(camera->ScreenPointToRay(pointer))) {
-                    SceneObject& target = collider->Object();
-                    const Ref<SceneObject> alive(&target);
-                    for (size_t i = 0; i < target.Behaviours().size() && alive; ++i) {
-                        Behaviour* b = target.Behaviours()[i].get();
-                        if (!b->IsDestroyed() && b->IsActiveAndEnabled()) b->OnPointerPress();
-                    }
-                }
+    if (Input::PointerDown())
+        es->Press(pointer);
+    else if (Input::PointerHeld())
+        es->Hold(pointer);
+    else if (Input::PointerUp())
+        es->Release(pointer);
+}
+
+void EventSystem::Press(Vector2 pointer) {
+    pressedAt_ = draggedTo_ = pointer;
+    dragging_ = false;
+    Graphic* hit = RaycastUI(pointer);
+    Button* button = hit ? InSelfOrAncestors<Button>(&hit->Object()) : nullptr;
+    selected_ = button ? &button->Object() : (hit ? &hit->Object() : nullptr);
+    pressedButton_ = button;
+    if (button) button->pressed_ = true;
+    auto* drag = hit ? InSelfOrAncestors<PointerDragHandler>(&hit->Object()) : nullptr;
+    dragTarget_ = drag ? dynamic_cast<Behaviour*>(drag) : nullptr;
+    if (drag) drag->OnPointerDown(pointer);
+    if (hit) return;
+    if (Camera* camera = Camera::Main())
+        if (BoxCollider* collider = RaycastColliders(camera->ScreenPointToRay(pointer))) {
+            SceneObject& target = collider->Object();
+            const Ref<SceneObject> alive(&target);
+            for (size_t i = 0; i < target.Behaviours().size() && alive; ++i) {
+                Behaviour* b = target.Behaviours()[i].get();
+                if (!b->IsDestroyed() && b->IsActiveAndEnabled()) b->OnPointerPress();
+            }
         }
-        return;
+}
+
+void EventSystem::Hold(Vector2 pointer) {
+    if (!dragging_) {
+        if ((pointer - pressedAt_).Length() <= DragThresholdPixels()) return;
+        // From here on the press is a drag: its button lets go without a click.
+        dragging_ = true;
+        if (Button* pressed = pressedButton_.Get()) pressed->pressed_ = false;
+        pressedButton_ = nullptr;
     }
-    if (Input::PointerHeld()) {
-        if (auto* drag = dynamic_cast<PointerDragHandler*>(es->dragTarget_.Get())) {
-            const Touch t = Input::GetTouch(0);
-            if (t.deltaPosition.x != 0.0f || t.deltaPosition.y != 0.0f)
-                drag->OnPointerDrag(pointer, t.deltaPosition);
-        }
-        return;
-    }
-    if (Input::PointerUp()) {
-        if (auto* drag = dynamic_cast<PointerDragHandler*>(es->dragTarget_.Get())) drag->OnPointerUp(pointer);
-        es->dragTarget_ = nullptr;
-        Button* pressed = es->pressedButton_.Get();
-        es->pressedButton_ = nullptr;
-        if (!pressed) return;
-        pressed->pressed_ = false;
-        Graphic* hit = RaycastUI(pointer);
-        Button* over = hit ? InSelfOrAncestors<Button>(&hit->Object()) : nullptr;
-        if (over == pressed && pressed->CanClick()) pressed->Click();
-    }
+    const Vector2 delta = pointer - draggedTo_;
+    draggedTo_ = pointer;
+    if (delta.x == 0.0f && delta.y == 0.0f) return;
+    if (auto* drag = dynamic_cast<PointerDragHandler*>(dragTarget_.Get()))
+        drag->OnPointerDrag(pointer, delta);
+}
+
+void EventSystem::Release(Vector2 pointer) {
+    if (auto* drag = dynamic_cast<PointerDragHandler*>(dragTarget_.Get())) drag->OnPointerUp(pointer);
+    dragTarget_ = nullptr;
+    dragging_ = false;
+    Button* pressed = pressedButton_.Get();
+    pressedButton_ = nullptr;
+    if (!pressed) return;
+    pressed->pressed_ = false;
+    Graphic* hit = RaycastUI(pointer);
+    Button* over = hit ? InSelfOrAncestors<Button>(&hit->Object()) : nullptr;
+    if (over == pressed && pressed->CanClick()) pressed->Click();
 }
 
 }  // namespace ardeno

@@ -1,8 +1,11 @@
 // Pointer interaction with the UI: buttons, the event system's selected element, and the
-// per-frame pass that turns pointer presses into selections and clicks. A press selects the
-// topmost UI element under it (its button, when an ancestor carries one) or nothing; a button's
-// click fires on release over the same button, if it is interactable and active. A press that
-// hits no UI element goes to the collider under it (OnPointerPress of its behaviours).
+// per-frame pass that turns pointer presses into selections, clicks and drags. A press selects
+// the topmost UI element under it (its button, when an ancestor carries one) or nothing; a
+// button's click fires on release over the same button, if it is interactable and active, and
+// the press stayed a tap. A press that travels further than the drag threshold from where it went
+// down is a drag: its button lets go without a click, and the drag handler under it (a scroll
+// view, a scrollbar, a touch area) follows it from then on, the travel so far included. A press
+// that hits no UI element goes to the collider under it (OnPointerPress of its behaviours).
 #pragma once
 
 #include <functional>
@@ -63,6 +66,7 @@ private:
 };
 
 // Elements that follow a pointer press through drag to release (scrollbars, touch areas).
+// OnPointerDrag comes only once the press has become a drag.
 class PointerDragHandler {
 public:
     virtual ~PointerDragHandler() = default;
@@ -70,6 +74,11 @@ public:
     virtual void OnPointerDrag(Vector2 /*pixels*/, Vector2 /*deltaPixels*/) {}
     virtual void OnPointerUp(Vector2 /*pixels*/) {}
 };
+
+// How far, in points, a press may travel and still be a tap; in pixels it grows with the
+// screen's pixel density.
+inline constexpr float kDragThresholdPoints = 10.0f;
+float DragThresholdPixels();
 
 class EventSystem : public Behaviour {
     ARDENO_BEHAVIOUR(EventSystem, Behaviour)
@@ -90,9 +99,15 @@ public:
     static void ProcessPointer();
 
 private:
+    void Press(Vector2 pointer);
+    void Hold(Vector2 pointer);
+    void Release(Vector2 pointer);
+
     Ref<SceneObject> selected_;
     Ref<Button> pressedButton_;
     Ref<Behaviour> dragTarget_;
+    Vector2 pressedAt_, draggedTo_;
+    bool dragging_ = false;
     // Event systems in existence, anywhere: with none, Current does not search the world.
     static inline int existing_ = 0;
 };

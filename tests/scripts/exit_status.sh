@@ -18,6 +18,12 @@ printf 'frames 1\nexpect scene AR\n' >"$tmp/bad-expect.ardeno"
 run --script "$tmp/bad-expect.ardeno"; [ $? -eq 1 ] || fail "a failing expect must exit 1"
 grep -q "expect failed at line 2: scene AR" "$tmp/err" || fail "missing the expect failure line: $(cat "$tmp/err")"
 
+# "!=" fails on the very value it excludes, as "=" does on any other.
+printf 'frames 1\nexpect GameInstance.exteriorCommand != OpenCatalogue\n' >"$tmp/bad-differs.ardeno"
+run --script "$tmp/bad-differs.ardeno"; [ $? -eq 1 ] || fail "a failing != must exit 1"
+grep -q "expect failed at line 2: GameInstance.exteriorCommand != OpenCatalogue (reads OpenCatalogue)" "$tmp/err" ||
+    fail "missing the != failure line: $(cat "$tmp/err")"
+
 printf 'frames 1\nfly away\n' >"$tmp/bad-line.ardeno"
 run --script "$tmp/bad-line.ardeno"; [ $? -eq 2 ] || fail "a bad script line must exit 2"
 grep -q ":2: unknown command" "$tmp/err" || fail "missing the bad line report"
