@@ -143,10 +143,19 @@ const std::string& Animator::CurrentState() const {
 }
 
 void Animator::Enter(int state) {
+    // A parameter flipped back while its state still plays (a panel reopened while it closes) turns
+    // the animation round: the new state starts where the old one's progress mirrors, and the old
+    // one's end actions never run.
+    float startAt = 0.0f;
+    if (playing_ && state_ >= 0 && state_ < static_cast<int>(states.size()) &&
+        states[state_].parameter == states[state].parameter) {
+        const float duration = states[state_].duration;
+        startAt = duration > 0.0f ? 1.0f - Clamp01(time_ / duration) : 0.0f;
+    }
     state_ = state;
-    time_ = 0.0f;
+    time_ = startAt * std::max(states[state].duration, 0.0f);
     playing_ = true;
-    Apply(0.0f);
+    Apply(startAt);
 }
 
 void Animator::Apply(float t) {

@@ -119,6 +119,8 @@ void ShowroomUIHandler::PressBack() {
 void ShowroomUIHandler::OpenColorPicker() {
     if (AudioManager* a = Audio()) a->PlaySFXOpenInfo();
     SetActive(LayoutButton, false);
+    // A picker still shrinking is already active: drop its close request so it grows again.
+    if (UIColorHandler* picker = ColorPicker.Get()) picker->IsFullClose = false;
     SetActive(LayoutColorPicker, true);
 }
 

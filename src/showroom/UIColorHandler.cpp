@@ -107,7 +107,8 @@ void UIColorHandler::OnUpdate() {
         Vector3& scale = icon->GetTransform().localScale;
         scale = {scale.x, IsClose ? -std::abs(scale.y) : std::abs(scale.y), 0.0f};
     }
-    if (IsFullyClosed) Object().SetActive(false);
+    // Only a close still asked for ends the panel: one reopened as it reached nothing grows again.
+    if (IsFullyClosed && IsFullClose) Object().SetActive(false);
     if (!(_isFullyUp || (IsClose && IsFullyClosed)))
         if (ScrollRect* scroll = _scrollRect.Get())
             if (Scrollbar* bar = scroll->verticalScrollbar.Get()) bar->SetValue(1.0f);

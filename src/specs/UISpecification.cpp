@@ -51,6 +51,9 @@ void UISpecification::OnDeactivated() {
 void UISpecification::Show() {
     isActive_ = true;
     Object().SetActive(true);
+    // A panel still closing is already active: turn its animation round, or it would close
+    // and leave the showroom without a panel or its buttons.
+    if (Animator* animator = _animator.Get()) animator->SetBool("IsOpen", true);
 }
 
 void UISpecification::Close() {

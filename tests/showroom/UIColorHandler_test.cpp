@@ -103,6 +103,35 @@ TEST_F(ColourPicker, OpensInOnePointTwoSecondsAndClosesInOnePointFour) {
     EXPECT_FALSE(picker.IsFullClose);
 }
 
+TEST_F(ColourPicker, ReopenedWhileClosingGrowsAgain) {
+    struct Case {
+        const char* what;
+        bool toNothing;  // reopened in the frame after its height reached 0
+    };
+    for (const Case c : {Case{"half way", false}, Case{"at nothing", true}}) {
+        SCOPED_TRACE(c.what);
+        OpenOnCar();
+        UIColorHandler& picker = ColorPicker();
+        Click(Overlay().btnPickColor);
+        Seconds(1.0f);
+        Escape();
+        RectTransform& rect = *picker.ThisRect;
+        const float target = c.toNothing ? 0.0f : picker.PanelHeightSize / 2.0f;
+        for (int frames = 0; rect.sizeDelta.y > target && frames < 200; ++frames) Frames(1);
+        ASSERT_TRUE(picker.Object().ActiveSelf());
+        Click(Overlay().btnPickColor);
+        Seconds(1.0f);
+        EXPECT_TRUE(picker.Object().ActiveSelf());
+        EXPECT_FLOAT_EQ(rect.sizeDelta.y, picker.PanelHeightSize);
+        EXPECT_FALSE(Shown(Overlay().LayoutButton));
+        // Its close button still closes it and brings the buttons back.
+        Click(picker.btnClose);
+        Seconds(1.0f);
+        EXPECT_FALSE(picker.Object().ActiveSelf());
+        EXPECT_TRUE(Shown(Overlay().LayoutButton));
+    }
+}
+
 TEST_F(ColourPicker, ButtonsShowTheirColourAndRepaint) {
     OpenOnCar(ArdenoCarModel::Kesta);
     Click(Overlay().btnPickColor);

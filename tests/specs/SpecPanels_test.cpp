@@ -29,6 +29,7 @@ TEST_F(SpecPanels, SpecificationOpensAndClosesThroughItsAnimator) {
     EXPECT_TRUE(panel.IsActive());
     EXPECT_TRUE(panel.Object().ActiveSelf());
     EXPECT_EQ(panel._animator->CurrentState(), "Open");
+    Seconds(0.5f);  // fully open, so that the closing runs its whole length
     panel.Close();
     panel.Close();  // a second call does nothing
     EXPECT_FALSE(panel.IsActive());
@@ -45,6 +46,41 @@ TEST_F(SpecPanels, SpecificationOpensAndClosesThroughItsAnimator) {
     panel.Show();
     EXPECT_EQ(panel._animator->CurrentState(), "Open");
     EXPECT_EQ(panel.PanelContent->GetTransform().ChildCount(), entries);
+}
+
+TEST_F(SpecPanels, ReopenedWhileClosingOpensAgainWithAWayBack) {
+    struct Case {
+        const char* what;
+        Ref<Button> ShowroomUIHandler::*opener;
+        bool (*open)();
+        SceneObject& (*object)();
+    };
+    const Case cases[] = {
+        {"specification", &ShowroomUIHandler::btnSpecification, [] { return Specification().IsActive(); },
+         []() -> SceneObject& { return Specification().Object(); }},
+        {"compare-with", &ShowroomUIHandler::btnCompare, [] { return CompareWith().IsActive(); },
+         []() -> SceneObject& { return CompareWith().Object(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenOnCar();
+        Click(Overlay().*c.opener);
+        Seconds(0.5f);
+        Escape();
+        Frames(5);  // half way through the closing
+        ASSERT_TRUE(Shown(Overlay().LayoutButton));
+        Click(Overlay().*c.opener);
+        Seconds(0.5f);
+        EXPECT_TRUE(c.open());
+        EXPECT_TRUE(c.object().ActiveSelf());
+        EXPECT_FALSE(Shown(Overlay().LayoutButton));
+        // Back still closes it and brings the buttons back.
+        Escape();
+        Seconds(0.5f);
+        EXPECT_FALSE(c.object().ActiveSelf());
+        EXPECT_TRUE(Shown(Overlay().LayoutButton));
+        EXPECT_EQ(Cars(), 1);
+    }
 }
 
 TEST_F(SpecPanels, CloseButtonGoesThroughTheShowroomBack) {
