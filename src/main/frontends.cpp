@@ -45,9 +45,14 @@ int RunInWindow(Runtime& runtime, sdl::DesktopWindow& window, TraceRecorder& tra
             if (mixer) mixer->Sync(runtime.GetWorld());
             window.Present(runtime.GetWorld());
         });
+        runtime.SetLeavingStep([&] {
+            if (mixer) mixer->Sync(runtime.GetWorld());
+            window.Present(runtime.GetWorld());
+        });
         AutomationDriver driver(runtime, options.step, trace);
         status = driver.Run(*commands);
         runtime.SetRenderStep(nullptr);
+        runtime.SetLeavingStep(nullptr);
     } else {
         sdl::Gyroscope gyroscope;
         sdl::DesktopServices services;

@@ -124,7 +124,10 @@ void Runtime::RunFrame(float unscaledStep) {
     world_.RunAfterUpdateStep();
     FramePasses::AdvanceAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
     Preferences::AdvanceTime(Time::UnscaledDeltaTime());
-    if (SceneLoader::HasPendingLoad()) SceneLoader::CompleteLoad();
+    if (SceneLoader::HasPendingLoad()) {
+        if (leaving_) leaving_();
+        SceneLoader::CompleteLoad();
+    }
     if (render_) render_();
     world_.EndFrame();
     if (Application::TakeReclaimRequest()) Resources::ReleaseUnused();

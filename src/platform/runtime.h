@@ -1,8 +1,8 @@
 // The runtime: owns the world and runs frames in the engine's order — sample input; the UI
 // pointer pass; OnFirstFrame of newcomers; OnUpdate; OnAfterUpdate; animators, particles, audio
 // and the preferences' retry clock advance; a pending scene load; render; reclamation of destroyed
-// objects. Backends (the
-// headless driver, the desktop window) feed input and time and supply the render step.
+// objects. Backends (the headless driver, the desktop window) feed input and time and supply the
+// render step, and a window the step that shows the leaving scene while a scene load blocks.
 #pragma once
 
 #include <filesystem>
@@ -34,6 +34,11 @@ public:
     void SetStartHook(std::function<void()> hook) { startHook_ = std::move(hook); }
     // Called after the scene load of each frame, to draw it.
     void SetRenderStep(std::function<void()> render) { render_ = std::move(render); }
+    // Called in a frame that requested a scene load, once its steps have run and before the load
+    // completes: a window shows the scene being left (its loading indicator) instead of a frozen
+    // picture while the load blocks. It is no frame of its own: frame numbers and the trace are
+    // the same with it or without it.
+    void SetLeavingStep(std::function<void()> present) { leaving_ = std::move(present); }
 
     long FrameNumber() const { return frame_; }
     bool QuitRequested() const;
@@ -44,6 +49,7 @@ private:
 
     World world_;
     std::function<void()> render_;
+    std::function<void()> leaving_;
     std::function<void()> startHook_;
     long frame_ = 0;
 };

@@ -20,10 +20,12 @@ void FeedInput(DesktopInput& input) {
 void RunDesktopLoop(Runtime& runtime, DesktopWindow& window, const DesktopServices& services) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    runtime.SetRenderStep([&] {
+    const auto present = [&] {
         if (services.mixer) services.mixer->Sync(runtime.GetWorld());
         window.Present(runtime.GetWorld());
-    });
+    };
+    runtime.SetRenderStep(present);
+    runtime.SetLeavingStep(present);
     while (!runtime.QuitRequested()) {
         window.PollEvents();
         if (window.Input().QuitRequested()) {
@@ -44,6 +46,7 @@ void RunDesktopLoop(Runtime& runtime, DesktopWindow& window, const DesktopServic
         if (window.Input().TakeScreenshotRequest() && services.onScreenshotKey) services.onScreenshotKey();
     }
     runtime.SetRenderStep(nullptr);
+    runtime.SetLeavingStep(nullptr);
 }
 
 }  // namespace ardeno::sdl
