@@ -3,9 +3,9 @@
 // matches the parameters' defaults is entered); entering plays the state's tracks from their
 // "from" to their "to" values over its duration, then runs its end actions once (a closing panel
 // calls Deactive()). Flipping a parameter back while its state plays reverses the animation: the
-// other state starts from the mirrored point and the first one's end actions are dropped. A track names a
-// field by "Type.field" on an object path relative to the animator ("" is the animator's own object):
-// booleans (0 or 1), floats, 2- and 3-vectors and colours.
+// other state starts from the mirrored point and the first one's end actions are dropped. A track
+// names a field by "Type.field" on an object path relative to the animator ("" is the animator's
+// own object): booleans (0 or 1), floats, 2- and 3-vectors and colours.
 #pragma once
 
 #include <string>

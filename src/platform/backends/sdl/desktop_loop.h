@@ -1,8 +1,7 @@
 // The desktop's real-time frame loop: events, input fed to the engine, one frame with the time
 // that really passed (at most kMaxStep after a stall), sound, drawing and presentation (also of
 // the scene being left, before a scene load blocks), until the app asks to quit or the window is
-// closed. A minimised or hidden window pauses the loop; on
-// return the paused time is not counted.
+// closed. A minimised or hidden window pauses the loop; on return the paused time is not counted.
 #pragma once
 
 #include <functional>
