@@ -19,6 +19,8 @@ out=$build/bench-results
 cores=${BENCH_CORES:-"$(($(nproc) - 2)) $(($(nproc) - 1))"}
 read -r core_a core_b <<<"$cores"
 
+# Python for the table, Node.js and npm for the JavaScript peers (unless a node is on PATH).
+tools/install-deps.sh bench
 cmake --preset release -DARDENO_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j"${BUILD_JOBS:-6}"
 rm -rf "$out"
