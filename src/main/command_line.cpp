@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/float_text.h"
+
 namespace ardeno {
 
 std::string UsageText() {
@@ -68,7 +70,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (a == "--camera") o.camera = *v;
             if (a == "--step") {
                 float step = 0;
-                auto [p, e] = std::from_chars(v->data(), v->data() + v->size(), step);
+                auto [p, e] = FloatFromChars(v->data(), v->data() + v->size(), step);
                 if (e != std::errc() || p != v->data() + v->size() || !std::isfinite(step) || step <= 0 ||
                     step > 1) {
                     *error = "--step takes a number of seconds greater than 0 and at most 1";

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "platform/float_text.h"
+
 namespace ardeno {
 
 JsonValue::JsonValue() = default;
@@ -439,7 +441,7 @@ private:
             out.isInteger = ec == std::errc() && end == last;
             if (!out.isInteger) out.integer = 0;
         }
-        const auto [end, ec] = std::from_chars(first, last, out.number);
+        const auto [end, ec] = FloatFromChars(first, last, out.number);
         if (ec == std::errc::result_out_of_range) {
             if (!Underflows(text_.substr(start, pos_ - start))) return Fail("invalid number: out of range");
             out.number = text_[start] == '-' ? -0.0 : 0.0;

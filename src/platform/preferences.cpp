@@ -8,13 +8,15 @@
 #include <string>
 #include <utility>
 
+#include "platform/float_text.h"
+
 namespace ardeno {
 
 namespace {
 
 std::string FloatText(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = FloatToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/float_text.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -63,7 +64,7 @@ std::string FloatToText(float value) {
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     if (value == 0.0f) value = 0.0f;  // no "-0"
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = FloatToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, end);
 }
 
@@ -71,7 +72,7 @@ bool ParseFloatText(std::string_view text, float* out) {
     if (text.empty()) return false;
     const char* begin = text.data();
     if (*begin == '+') ++begin;
-    auto [end, ec] = std::from_chars(begin, text.data() + text.size(), *out);
+    auto [end, ec] = FloatFromChars(begin, text.data() + text.size(), *out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
