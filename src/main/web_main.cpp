@@ -1,0 +1,134 @@
+// ardeno-catalogue in the browser. The page (index.html) turns its address's query into a command
+// line (--script PATH after fetching the script into the file system, --prefs :memory:,
+// --full-unlock, --hold-screenshots); this reads it as the desktop does, starts the runtime on the
+// content packaged with the page, and runs the app on the page's canvas in real time, or the
+// script with the fixed step. The trace always goes to standard output, which the browser's
+// console shows line by line; a script's end prints "script: exit N" with the desktop's status.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameInstance.h"
+#include "main/camera_setup.h"
+#include "main/command_line.h"
+#include "platform/automation_driver.h"
+#include "platform/backends/web/web_canvas.h"
+#include "platform/backends/web/web_frame_loop.h"
+#include "platform/backends/web/web_input.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/resources.h"
+#include "platform/runtime.h"
+
+namespace ardeno {
+namespace {
+
+constexpr int kExitBadInput = 2;
+constexpr const char* kContentRoot = "/content";
+constexpr const char* kHoldScreenshots = "--hold-screenshots";
+
+// The end of a run, for the page's console and for test drivers.
+int Finish(int status) {
+    std::printf("script: exit %d\n", status);
+    std::fflush(stdout);
+    return status;
+}
+
+// "screenshot PATH" names the frame for whoever watches the console; with holding, the frame loop
+// waits on this frame until the page's ardenoResume() is called.
+void RegisterWebScreenshotCommand(bool hold) {
+    AutomationDriver::RegisterCommand(
+        "screenshot",
+        [](const std::vector<std::string>& w) -> std::optional<std::string> {
+            if (w.size() != 2 || w[1].empty()) return "usage: screenshot PATH";
+            return std::nullopt;
+        },
+        [hold](const std::vector<std::string>& w, AutomationDriver::Context&) -> std::optional<std::string> {
+            std::printf("screenshot: %s\n", w[1].c_str());
+            std::fflush(stdout);
+            if (hold) web::WaitForResume();
+            return std::nullopt;
+        });
+}
+
+std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "ardeno-catalogue: cannot read the script %s\n", path.c_str());
+        return std::nullopt;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScriptError error;
+    auto commands = ParseScript(text, AutomationDriver::ExtraValidators(), &error);
+    if (!commands) std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
+    return commands;
+}
+
+int Run(std::vector<std::string> args) {
+    bool hold = false;
+    std::erase_if(args, [&](const std::string& a) { return a == kHoldScreenshots && (hold = true); });
+    std::string error;
+    std::optional<Options> parsed = ParseCommandLine(args, &error);
+    if (!parsed) {
+        std::fprintf(stderr, "ardeno-catalogue: %s\n%s", error.c_str(), UsageText().c_str());
+        return Finish(kExitBadInput);
+    }
+    const Options& options = *parsed;
+    RegisterWebScreenshotCommand(hold);
+    std::vector<ScriptCommand> commands;
+    if (options.script) {
+        auto script = ReadScript(*options.script);
+        if (!script) return Finish(kExitBadInput);
+        commands = std::move(*script);
+    }
+
+    // The page keeps its preferences in memory: progress lasts as long as the page.
+    Preferences::Install(CreateMemoryPreferences());
+    if (!options.prefs) Log::Info("this page keeps the preferences in memory: they last until it is closed");
+    if (!InstallArTracker(options, true, kContentRoot, &error)) {
+        std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
+        return Finish(kExitBadInput);
+    }
+
+    // The renderer bakes its font from the content folder as the canvas opens.
+    Resources::SetContentRoot(kContentRoot);
+    std::unique_ptr<web::WebCanvas> canvas = web::WebCanvas::Open("#canvas", &error);
+    if (!canvas) {
+        std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
+        return Finish(1);
+    }
+    web::WebInput input(*canvas);
+
+    Runtime runtime;
+    TraceRecorder trace(runtime, stdout);
+    if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
+    std::vector<ContentError> errors;
+    if (!runtime.Start(kContentRoot, &errors)) {
+        for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
+        return Finish(kExitBadInput);
+    }
+    if (!options.script) {
+        web::RunWebLoop(runtime, *canvas, input);
+        return 0;
+    }
+    // The script feeds the input and the fixed step; the canvas shows every frame.
+    runtime.SetRenderStep([&] {
+        canvas->UpdateGeometry();
+        canvas->Present(runtime.GetWorld());
+        web::WaitForNextFrame();
+    });
+    AutomationDriver driver(runtime, options.step, trace);
+    const int status = driver.Run(commands);
+    runtime.SetRenderStep(nullptr);
+    return Finish(status);
+}
+
+}  // namespace
+}  // namespace ardeno
+
+int main(int argc, char** argv) {
+    return ardeno::Run(std::vector<std::string>(argv + 1, argv + argc));
+}

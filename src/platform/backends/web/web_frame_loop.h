@@ -1,0 +1,23 @@
+// The browser's frame loop. The app's code runs as on the desktop, frame after frame; between two
+// frames it hands control back to the browser until the next animation frame (the program is
+// built so that its call stack is saved and restored around that wait), so the page stays live
+// and shows each frame. The real-time loop feeds the page's input and the time that really passed
+// (at most kMaxStep after a stall or a hidden tab) until the app asks to quit.
+#pragma once
+
+#include "platform/backends/web/web_canvas.h"
+#include "platform/backends/web/web_input.h"
+#include "platform/runtime.h"
+
+namespace ardeno::web {
+
+inline constexpr float kMaxStep = 0.1f;
+
+// Returns at the browser's next animation frame, the page having run its events meanwhile.
+void WaitForNextFrame();
+// Returns once the page's ardenoResume() has been called (a call made before counts too).
+void WaitForResume();
+
+void RunWebLoop(Runtime& runtime, WebCanvas& canvas, WebInput& input);
+
+}  // namespace ardeno::web

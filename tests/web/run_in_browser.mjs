@@ -1,0 +1,118 @@
+// Runs automation scripts in the web build in the system's Chromium (headless, WebGL 2 on the
+// software rasteriser) emulating a phone: 390x844 CSS pixels (844x390 in landscape), pixel ratio 3,
+// touch. The site
+// folder is served on 127.0.0.1 with the tests folder under /tests/; each page is opened as
+// index.html?script=SCRIPT&prefs=memory&hold-screenshots (and &full-unlock when the script's
+// "# args:" line asks for --full-unlock, as its desktop run does), every "screenshot: PATH" line is
+// answered with a screenshot of the page (written to the output folder) and ardenoResume(), and
+// the run ends at "script: exit N". A case holds when N is the expected status and the console
+// shows no error (unless the case expects one).
+// Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with
+// CASE = SCRIPT=STATUS[!][@landscape], SCRIPT as the page is given it
+// (tests/scripts/menu_screen.ardeno), "!" when the console is expected to show an error. ARDENO_WEB_CONSOLE=1 echoes
+// the pages' consoles.
+import { createReadStream, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { basename, extname, join, normalize, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [siteDir, testsDir, outDir, ...cases] = process.argv.slice(2);
+const kPageTimeoutMs = 180000;
+const kTypes = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".ardeno": "text/plain",
+};
+
+// The site at the top, the tests folder under /tests/; nothing outside either.
+function serve(request, response) {
+  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+  const [root, rest] = path.startsWith("/tests/") ? [testsDir, path.slice(7)] : [siteDir, path.slice(1) || "index.html"];
+  const file = resolve(root, normalize(rest));
+  if (!file.startsWith(resolve(root) + "/") || !existsSync(file) || !statSync(file).isFile()) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream" });
+  createReadStream(file).pipe(response);
+}
+
+// The page's query for a script: the throw-away store, held screenshots, and the script's own
+// "# args:" of its desktop run.
+function query(name) {
+  let text = `script=${encodeURIComponent(name)}&prefs=memory&hold-screenshots`;
+  const file = name.startsWith("tests/") ? join(testsDir, name.slice(6)) : null;
+  if (file && existsSync(file)) {
+    const args = /^# args: (.*)$/m.exec(readFileSync(file, "utf8").split("\n")[0]);
+    if (args && args[1].split(/\s+/).includes("--full-unlock")) text += "&full-unlock";
+  }
+  return text;
+}
+
+async function runCase(browser, origin, name, expected, errorExpected, landscape) {
+  const page = await browser.newPage();
+  const [width, height] = landscape ? [844, 390] : [390, 844];
+  await page.emulate({
+    viewport: { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: landscape },
+    userAgent: "Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
+  });
+  const errors = [];
+  const shots = [];
+  let finish;
+  const finished = new Promise((resolveFinish) => { finish = resolveFinish; });
+  // Console lines are handled one after the other, so a screenshot is taken before the next line.
+  let queue = Promise.resolve();
+  page.on("console", (message) => {
+    const text = message.text();
+    if (process.env.ARDENO_WEB_CONSOLE) console.log(`  [${message.type()}] ${text}`);
+    if (message.type() === "error") errors.push(text);
+    queue = queue.then(async () => {
+      const shot = /^screenshot: (.+)$/.exec(text);
+      if (shot) {
+        const file = join(outDir, `${basename(name, ".ardeno")}${landscape ? "-landscape" : ""}-${basename(shot[1])}`);
+        await page.screenshot({ path: file });
+        shots.push(file);
+        await page.evaluate(() => window.ardenoResume());
+      }
+      const exit = /^script: exit (\d+)$/.exec(text);
+      if (exit) finish(Number(exit[1]));
+    });
+  });
+  page.on("pageerror", (failure) => errors.push(`page error: ${failure.message}`));
+  const timer = setTimeout(() => finish("timeout"), kPageTimeoutMs);
+  await page.goto(`${origin}/index.html?${query(name)}`);
+  const status = await finished;
+  clearTimeout(timer);
+  await queue;
+  await page.close();
+  const problems = [];
+  if (status !== expected) problems.push(`exit ${status}, expected ${expected}`);
+  if (errorExpected && errors.length === 0) problems.push("the console shows no error");
+  if (!errorExpected && errors.length > 0) problems.push(`console errors:\n  ${errors.join("\n  ")}`);
+  console.log(`${problems.length ? "FAIL" : "ok"}   ${name}${landscape ? " in landscape" : ""} (exit ${status}${shots.length ? `, ${shots.length} screenshot(s)` : ""})`);
+  for (const problem of problems) console.log(`       ${problem}`);
+  return problems.length === 0;
+}
+
+mkdirSync(outDir, { recursive: true });
+const server = createServer(serve);
+await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const profile = mkdtempSync(join(tmpdir(), "ardeno-chromium-"));
+const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: kPageTimeoutMs });
+let failed = 0;
+try {
+  for (const entry of cases) {
+    const m = /^(.+)=(\d+)(!?)(@landscape)?$/.exec(entry);
+    if (!(await runCase(browser, origin, m[1], Number(m[2]), m[3] === "!", m[4] !== undefined))) failed++;
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(`${cases.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

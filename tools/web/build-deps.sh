@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the third-party libraries of the web build with Emscripten, from Debian's source packages
+# (libdeflate), and stages the header-only ones of Debian's -dev packages (stb, tinygltf and its
+# JSON reader) beside them. Each library is cached in build/web-deps/NAME-VERSION, keyed by the
+# source package's version, so a second run does nothing. Prints the prefix the web preset uses.
+# Usage: tools/web/build-deps.sh [PREFIX] (default build/web-deps/prefix)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+deps=$root/build/web-deps
+prefix=${1:-$deps/prefix}
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+mkdir -p "$deps" "$prefix/include" "$prefix/lib"
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+# Source packages come from the same archive as the binary ones: a deb-src entry mirroring each
+# deb entry of the system's sources.
+enable_sources() {
+  local list=/etc/apt/sources.list.d/ardeno-web-sources.sources
+  [ -f "$list" ] && return 0
+  local from=/etc/apt/sources.list.d/debian.sources
+  if [ ! -f "$from" ]; then
+    echo "build-deps: no $from to take the archive's address from" >&2
+    exit 1
+  fi
+  sed 's/^Types: deb$/Types: deb-src/' "$from" | "${sudo_cmd[@]}" tee "$list" >/dev/null
+  "${sudo_cmd[@]}" apt-get update -qq
+}
+
+source_version() {
+  { apt-cache showsrc "$1" 2>/dev/null || true; } | awk '/^Version:/ {print $2; exit}'
+}
+
+# fetch_source NAME: unpacks Debian's source of NAME into build/web-deps/src and prints its folder.
+fetch_source() {
+  local name=$1 version
+  version=$(source_version "$name")
+  if [ -z "$version" ]; then
+    enable_sources
+    version=$(source_version "$name")
+  fi
+  [ -n "$version" ] || { echo "build-deps: no source package $name" >&2; exit 1; }
+  local dir=$deps/src/$name-$version
+  if [ ! -d "$dir" ]; then
+    mkdir -p "$deps/src/tmp-$name"
+    (cd "$deps/src/tmp-$name" && apt-get source -qq "$name" >/dev/null)
+    local unpacked
+    unpacked=$(find "$deps/src/tmp-$name" -mindepth 1 -maxdepth 1 -type d | head -n1)
+    mv "$unpacked" "$dir"
+    rm -rf "$deps/src/tmp-$name"
+  fi
+  echo "$dir"
+}
+
+build_libdeflate() {
+  local version stamp
+  version=$(source_version libdeflate)
+  stamp=$prefix/lib/.libdeflate-$version
+  [ -n "$version" ] && [ -f "$stamp" ] && return 0
+  local src
+  src=$(fetch_source libdeflate)
+  version=$(basename "$src" | sed 's/^libdeflate-//')
+  stamp=$prefix/lib/.libdeflate-$version
+  [ -f "$stamp" ] && return 0
+  local obj=$deps/obj/libdeflate-$version
+  rm -rf "$obj" && mkdir -p "$obj"
+  for c in "$src"/lib/*.c "$src"/lib/*/*.c; do
+    emcc -O2 -I"$src" -c "$c" -o "$obj/$(basename "$(dirname "$c")")_$(basename "$c" .c).o"
+  done
+  rm -f "$prefix/lib/libdeflate.a"
+  emar rcs "$prefix/lib/libdeflate.a" "$obj"/*.o
+  cp -p "$src/libdeflate.h" "$prefix/include/"
+  rm -f "$prefix"/lib/.libdeflate-*
+  touch "$stamp"
+}
+
+# Header-only libraries, copied from the installed -dev packages so that the web build's include
+# path holds them alone (not the host's C library headers).
+stage_headers() {
+  mkdir -p "$prefix/include/stb" "$prefix/include/nlohmann"
+  cp -p /usr/include/stb/*.h "$prefix/include/stb/"
+  cp -p /usr/include/tiny_gltf.h "$prefix/include/"
+  cp -rp /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+}
+
+tools/web/install-deps.sh
+build_libdeflate
+stage_headers
+echo "$prefix"
