@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The web build in a real browser: scripts run in the page in headless Chromium emulating a phone
 # (tests/web/run_in_browser.mjs), each with the exit status the desktop would give and a console
-# free of errors; screenshots of the held frames land in the working folder. The desktop's scripts
-# that tap by pixel or reach the catalogue assume a landscape screen, so those run in landscape. Skipped (77) unless
-# the web build (cmake --preset web), Chromium and the driver's npm packages are there.
+# free of errors, and the live page is driven by Escape, a tap and the back step; screenshots land
+# in the working folder. The desktop's scripts that reach the catalogue assume a landscape screen,
+# so those run in landscape. Skipped (77) unless the web build (cmake --preset web), Chromium and
+# the driver's npm packages are there.
 # Usage: browser_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -18,6 +19,7 @@ command -v node >/dev/null || skip "no node"
 [ -d "$source_dir/tests/web/node_modules/puppeteer-core" ] || skip "no driver packages (npm ci --prefix tests/web)"
 mkdir -p web-screenshots
 exec node "$source_dir/tests/web/run_in_browser.mjs" "$site" "$source_dir/tests" "$PWD/web-screenshots" \
+  live \
   tests/scripts/menu_screen.ardeno=0 \
   tests/scripts/showroom_one_back_press.ardeno=0@landscape \
   tests/web/scripts/screenshot_hold.ardeno=0 \

@@ -7,7 +7,11 @@
 // answered with a screenshot of the page (written to the output folder) and ardenoResume(), and
 // the run ends at "script: exit N". A case holds when N is the expected status and the console
 // shows no error (unless the case expects one).
-// Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with
+// The case "live" opens the page without a script and drives the real-time app as a person would:
+// the panel that opens by itself closes on Escape, a finger's tap on the menu plays the tap sound,
+// and the browser's back step is one escape (the exit confirmation) that stays on the page; the
+// page's screenshot then goes to the output folder.
+// Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with CASE = live or
 // CASE = SCRIPT=STATUS[!][@landscape], SCRIPT as the page is given it
 // (tests/scripts/menu_screen.ardeno), "!" when the console is expected to show an error. ARDENO_WEB_CONSOLE=1 echoes
 // the pages' consoles.
@@ -51,11 +55,7 @@ function query(name) {
 
 async function runCase(browser, origin, name, expected, errorExpected, landscape) {
   const page = await browser.newPage();
-  const [width, height] = landscape ? [844, 390] : [390, 844];
-  await page.emulate({
-    viewport: { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: landscape },
-    userAgent: "Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
-  });
+  await emulatePhone(page, landscape);
   const errors = [];
   const shots = [];
   let finish;
@@ -94,6 +94,62 @@ async function runCase(browser, origin, name, expected, errorExpected, landscape
   return problems.length === 0;
 }
 
+async function emulatePhone(page, landscape) {
+  const [width, height] = landscape ? [844, 390] : [390, 844];
+  await page.emulate({
+    viewport: { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: landscape },
+    userAgent: "Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
+  });
+}
+
+async function runLive(browser, origin) {
+  const page = await browser.newPage();
+  await emulatePhone(page, false);
+  const lines = [];
+  const errors = [];
+  const waiters = [];
+  page.on("console", (message) => {
+    const text = message.text();
+    if (process.env.ARDENO_WEB_CONSOLE) console.log(`  [${message.type()}] ${text}`);
+    if (message.type() === "error") errors.push(text);
+    lines.push(text);
+    for (const w of waiters.splice(0)) w();
+  });
+  page.on("pageerror", (failure) => errors.push(`page error: ${failure.message}`));
+  // Waits for a trace line containing text after the line index `from`; returns its index.
+  async function traced(text, from) {
+    const deadline = Date.now() + 60000;
+    for (;;) {
+      const at = lines.findIndex((line, i) => i > from && /^f=\d+ /.test(line) && line.includes(text));
+      if (at >= 0) return at;
+      if (Date.now() > deadline) throw new Error(`no "${text}" in the trace`);
+      await new Promise((wake) => { waiters.push(wake); setTimeout(wake, 500); });
+    }
+  }
+  const problems = [];
+  try {
+    const start = `${origin}/index.html?prefs=memory`;
+    await page.goto(start);
+    let at = await traced("sfx Audio/OpenInfo", -1);
+    await page.keyboard.press("Escape");
+    at = await traced("sfx Audio/PressBack", at);
+    await new Promise((wake) => setTimeout(wake, 1000));  // the panel fades out
+    await page.touchscreen.tap(195, 330);
+    at = await traced("sfx Audio/Tap", at);
+    await page.goBack();
+    at = await traced("sfx Audio/PressBack", at);
+    if (!page.url().startsWith(start)) problems.push(`the back step left the page for ${page.url()}`);
+    await page.screenshot({ path: join(outDir, "live-exit-confirmation.png") });
+  } catch (failure) {
+    problems.push(failure.message);
+  }
+  await page.close();
+  if (errors.length > 0) problems.push(`console errors:\n  ${errors.join("\n  ")}`);
+  console.log(`${problems.length ? "FAIL" : "ok"}   live: Escape, a tap and the back step`);
+  for (const problem of problems) console.log(`       ${problem}`);
+  return problems.length === 0;
+}
+
 mkdirSync(outDir, { recursive: true });
 const server = createServer(serve);
 await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
@@ -106,6 +162,10 @@ const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", he
 let failed = 0;
 try {
   for (const entry of cases) {
+    if (entry === "live") {
+      if (!(await runLive(browser, origin))) failed++;
+      continue;
+    }
     const m = /^(.+)=(\d+)(!?)(@landscape)?$/.exec(entry);
     if (!(await runCase(browser, origin, m[1], Number(m[2]), m[3] === "!", m[4] !== undefined))) failed++;
   }
