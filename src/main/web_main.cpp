@@ -1,9 +1,10 @@
 // ardeno-catalogue in the browser. The page (index.html) turns its address's query into a command
 // line (--script PATH after fetching the script into the file system, --prefs :memory:,
-// --full-unlock, --hold-screenshots); this reads it as the desktop does, starts the runtime on the
-// content packaged with the page, and runs the app on the page's canvas in real time, or the
-// script with the fixed step. The trace always goes to standard output, which the browser's
-// console shows line by line; a script's end prints "script: exit N" with the desktop's status.
+// --full-unlock, --hold-screenshots); this reads it as the desktop does, opens the preferences
+// (kept by the browser unless throw-away), starts the runtime on the content packaged with the
+// page, and runs the app on the page's canvas in real time, or the script with the fixed step. The
+// trace always goes to standard output, which the browser's console shows line by line; a script's
+// end prints "script: exit N" with the desktop's status.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "platform/backends/web/web_canvas.h"
 #include "platform/backends/web/web_frame_loop.h"
 #include "platform/backends/web/web_input.h"
+#include "platform/backends/web/web_storage.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/resources.h"
@@ -29,9 +31,11 @@ namespace {
 constexpr int kExitBadInput = 2;
 constexpr const char* kContentRoot = "/content";
 constexpr const char* kHoldScreenshots = "--hold-screenshots";
+constexpr const char* kStoredFolder = "/stored";
 
-// The end of a run, for the page's console and for test drivers.
+// The end of a run, for the page's console and for test drivers, once its preferences are stored.
 int Finish(int status) {
+    web::WaitForStoredFlushes();
     std::printf("script: exit %d\n", status);
     std::fflush(stdout);
     return status;
@@ -67,9 +71,33 @@ std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& path) {
     return commands;
 }
 
+// The preferences: a SQLite file in the folder the browser keeps (so progress survives a reload and
+// a closed tab), or a throw-away store; when the browser keeps nothing, this run's values stay in
+// memory, as on the desktop when the file cannot be opened.
+void InstallPreferences(const Options& options) {
+    if (options.prefs == ":memory:") {
+        Preferences::Install(CreateMemoryPreferences());
+        return;
+    }
+    const std::string path = options.prefs.value_or(std::string(kStoredFolder) + "/preferences.sqlite3");
+    std::string error;
+    if (!options.prefs && !web::OpenStoredFolder(kStoredFolder, &error)) {
+        Log::Error("the browser keeps no preferences for this page (" + error +
+                   "); this run keeps its values in memory");
+        Preferences::Install(CreateMemoryPreferences());
+        return;
+    }
+    auto store = OpenFilePreferences(path);
+    if (!store) {
+        Log::Error("the preferences store " + path +
+                   " cannot be opened; this run keeps its values in memory");
+        store = CreateMemoryPreferences();
+    }
+    Preferences::Install(std::move(store));
+}
+
 int Run(std::vector<std::string> args) {
-    bool hold = false;
-    std::erase_if(args, [&](const std::string& a) { return a == kHoldScreenshots && (hold = true); });
+    const bool hold = std::erase(args, std::string(kHoldScreenshots)) > 0;
     std::string error;
     std::optional<Options> parsed = ParseCommandLine(args, &error);
     if (!parsed) {
@@ -85,9 +113,7 @@ int Run(std::vector<std::string> args) {
         commands = std::move(*script);
     }
 
-    // The page keeps its preferences in memory: progress lasts as long as the page.
-    Preferences::Install(CreateMemoryPreferences());
-    if (!options.prefs) Log::Info("this page keeps the preferences in memory: they last until it is closed");
+    InstallPreferences(options);
     if (!InstallArTracker(options, true, kContentRoot, &error)) {
         std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
         return Finish(kExitBadInput);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build in a real browser: scripts run in the page in headless Chromium emulating a phone
 # (tests/web/run_in_browser.mjs), each with the exit status the desktop would give and a console
-# free of errors, and the live page is driven by Escape, a tap and the back step; screenshots land
+# free of errors, the first-run flag survives a reload (first_start, then second_start on the
+# stored preferences), and the live page is driven by Escape, a tap and the back step; screenshots land
 # in the working folder. The desktop's scripts that reach the catalogue assume a landscape screen,
 # so those run in landscape. Skipped (77) unless the web build (cmake --preset web), Chromium and
 # the driver's npm packages are there.
@@ -20,6 +21,8 @@ command -v node >/dev/null || skip "no node"
 mkdir -p web-screenshots
 exec node "$source_dir/tests/web/run_in_browser.mjs" "$site" "$source_dir/tests" "$PWD/web-screenshots" \
   live \
+  tests/web/scripts/first_start.ardeno=0@stored \
+  tests/web/scripts/second_start.ardeno=0@stored \
   tests/scripts/menu_screen.ardeno=0 \
   tests/scripts/showroom_one_back_press.ardeno=0@landscape \
   tests/web/scripts/screenshot_hold.ardeno=0 \

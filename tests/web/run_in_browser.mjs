@@ -2,7 +2,8 @@
 // software rasteriser) emulating a phone: 390x844 CSS pixels (844x390 in landscape), pixel ratio 3,
 // touch. The site
 // folder is served on 127.0.0.1 with the tests folder under /tests/; each page is opened as
-// index.html?script=SCRIPT&prefs=memory&hold-screenshots (and &full-unlock when the script's
+// index.html?script=SCRIPT&prefs=memory&hold-screenshots (without &prefs=memory for a case marked
+// @stored, which keeps the browser profile's store across cases; and &full-unlock when the script's
 // "# args:" line asks for --full-unlock, as its desktop run does), every "screenshot: PATH" line is
 // answered with a screenshot of the page (written to the output folder) and ardenoResume(), and
 // the run ends at "script: exit N". A case holds when N is the expected status and the console
@@ -12,7 +13,7 @@
 // and the browser's back step is one escape (the exit confirmation) that stays on the page; the
 // page's screenshot then goes to the output folder.
 // Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with CASE = live or
-// CASE = SCRIPT=STATUS[!][@landscape], SCRIPT as the page is given it
+// CASE = SCRIPT=STATUS[!][@landscape][@stored], SCRIPT as the page is given it
 // (tests/scripts/menu_screen.ardeno), "!" when the console is expected to show an error. ARDENO_WEB_CONSOLE=1 echoes
 // the pages' consoles.
 import { createReadStream, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
@@ -43,8 +44,8 @@ function serve(request, response) {
 
 // The page's query for a script: the throw-away store, held screenshots, and the script's own
 // "# args:" of its desktop run.
-function query(name) {
-  let text = `script=${encodeURIComponent(name)}&prefs=memory&hold-screenshots`;
+function query(name, stored) {
+  let text = `script=${encodeURIComponent(name)}${stored ? "" : "&prefs=memory"}&hold-screenshots`;
   const file = name.startsWith("tests/") ? join(testsDir, name.slice(6)) : null;
   if (file && existsSync(file)) {
     const args = /^# args: (.*)$/m.exec(readFileSync(file, "utf8").split("\n")[0]);
@@ -53,7 +54,7 @@ function query(name) {
   return text;
 }
 
-async function runCase(browser, origin, name, expected, errorExpected, landscape) {
+async function runCase(browser, origin, name, expected, errorExpected, landscape, stored) {
   const page = await browser.newPage();
   await emulatePhone(page, landscape);
   const errors = [];
@@ -78,9 +79,13 @@ async function runCase(browser, origin, name, expected, errorExpected, landscape
       if (exit) finish(Number(exit[1]));
     });
   });
-  page.on("pageerror", (failure) => errors.push(`page error: ${failure.message}`));
+  // A page that stops on an error prints no exit line: the case ends there.
+  page.on("pageerror", (failure) => {
+    errors.push(`page error: ${failure.message}`);
+    finish("none (the page stopped)");
+  });
   const timer = setTimeout(() => finish("timeout"), kPageTimeoutMs);
-  await page.goto(`${origin}/index.html?${query(name)}`);
+  await page.goto(`${origin}/index.html?${query(name, stored)}`);
   const status = await finished;
   clearTimeout(timer);
   await queue;
@@ -89,7 +94,7 @@ async function runCase(browser, origin, name, expected, errorExpected, landscape
   if (status !== expected) problems.push(`exit ${status}, expected ${expected}`);
   if (errorExpected && errors.length === 0) problems.push("the console shows no error");
   if (!errorExpected && errors.length > 0) problems.push(`console errors:\n  ${errors.join("\n  ")}`);
-  console.log(`${problems.length ? "FAIL" : "ok"}   ${name}${landscape ? " in landscape" : ""} (exit ${status}${shots.length ? `, ${shots.length} screenshot(s)` : ""})`);
+  console.log(`${problems.length ? "FAIL" : "ok"}   ${name}${landscape ? " in landscape" : ""}${stored ? " on the stored preferences" : ""} (exit ${status}${shots.length ? `, ${shots.length} screenshot(s)` : ""})`);
   for (const problem of problems) console.log(`       ${problem}`);
   return problems.length === 0;
 }
@@ -166,8 +171,8 @@ try {
       if (!(await runLive(browser, origin))) failed++;
       continue;
     }
-    const m = /^(.+)=(\d+)(!?)(@landscape)?$/.exec(entry);
-    if (!(await runCase(browser, origin, m[1], Number(m[2]), m[3] === "!", m[4] !== undefined))) failed++;
+    const m = /^(.+)=(\d+)(!?)(@landscape)?(@stored)?$/.exec(entry);
+    if (!(await runCase(browser, origin, m[1], Number(m[2]), m[3] === "!", m[4] !== undefined, m[5] !== undefined))) failed++;
   }
 } finally {
   await browser.close();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of the web build with Emscripten, from Debian's source packages
-# (libdeflate), and stages the header-only ones of Debian's -dev packages (stb, tinygltf and its
+# (libdeflate; SQLite, whose single-file source the package's own build makes with the host's
+# compiler and Tcl), and stages the header-only ones of Debian's -dev packages (stb, tinygltf and its
 # JSON reader) beside them. Each library is cached in build/web-deps/NAME-VERSION, keyed by the
 # source package's version, so a second run does nothing. Prints the prefix the web preset uses.
 # Usage: tools/web/build-deps.sh [PREFIX] (default build/web-deps/prefix)
@@ -76,6 +77,27 @@ build_libdeflate() {
   touch "$stamp"
 }
 
+build_sqlite() {
+  local version
+  version=$(source_version sqlite3)
+  [ -n "$version" ] && [ -f "$prefix/lib/.sqlite3-$version" ] && return 0
+  local src
+  src=$(fetch_source sqlite3)
+  version=$(basename "$src" | sed 's/^sqlite3-//')
+  [ -f "$prefix/lib/.sqlite3-$version" ] && return 0
+  local obj=$deps/obj/sqlite3-$version
+  rm -rf "$obj" && mkdir -p "$obj"
+  (cd "$obj" && "$src/configure" --quiet >/dev/null && make -s sqlite3.c >/dev/null)
+  # One thread, no extensions to load: the browser build has neither.
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -c "$obj/sqlite3.c" -o "$obj/sqlite3.o"
+  rm -f "$prefix/lib/libsqlite3.a"
+  emar rcs "$prefix/lib/libsqlite3.a" "$obj/sqlite3.o"
+  cp -p "$obj/sqlite3.h" "$prefix/include/"
+  rm -f "$prefix"/lib/.sqlite3-*
+  touch "$prefix/lib/.sqlite3-$version"
+}
+
 # Header-only libraries, copied from the installed -dev packages so that the web build's include
 # path holds them alone (not the host's C library headers).
 stage_headers() {
@@ -87,5 +109,6 @@ stage_headers() {
 
 tools/web/install-deps.sh
 build_libdeflate
+build_sqlite
 stage_headers
 echo "$prefix"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, serving and testing the web build need, when they
-# are missing: Emscripten, dpkg-dev (to unpack source packages), the JSON reader's headers, Python
-# (the static server) and Chromium (the browser tests). Safe to run again.
+# are missing: Emscripten, dpkg-dev (to unpack source packages), Tcl (SQLite's source build), the
+# JSON reader's headers, Python (the static server) and Chromium (the browser tests). Safe to run
+# again.
 set -euo pipefail
 
-packages=(emscripten dpkg-dev nlohmann-json3-dev libstb-dev libtinygltf-dev python3 chromium)
+packages=(emscripten dpkg-dev tcl make gcc nlohmann-json3-dev libstb-dev libtinygltf-dev python3 chromium)
 
 missing=()
 for p in "${packages[@]}"; do
