@@ -23,9 +23,8 @@ if [ "${1:-}" = "--web" ]; then
         ;;
     esac
   done
-  tools/web/install-deps.sh
-  tools/web/build-deps.sh >/dev/null
-  tools/build-preset.sh web
+  tools/install-deps.sh web
+  tools/web/build-site.sh
   echo "Ardeno Catalogue is served on http://127.0.0.1:$port/ (Ctrl+C stops it)"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
 fi

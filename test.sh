@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the debug build, then the build with the
-# address and undefined-behaviour sanitizers. ARDENO_TEST_PRESETS="default" runs only one.
+# Installs what is missing and runs every test: the web build is made first (so that the debug
+# build's tests include the page in headless Chromium), then the debug build and its tests, then
+# the build with the address and undefined-behaviour sanitizers and its tests.
+# ARDENO_TEST_PRESETS picks the steps (default "web default asan"; "default" runs only one).
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
-presets=${ARDENO_TEST_PRESETS:-"default asan"}
+presets=${ARDENO_TEST_PRESETS:-"web default asan"}
+groups=()
+[[ " $presets " == *" web "* ]] && groups+=(web)
+tools/install-deps.sh "${groups[@]}"
 for preset in $presets; do
+  if [ "$preset" = web ]; then
+    tools/web/build-site.sh --test-driver
+    continue
+  fi
   echo "== $preset =="
   tools/build-preset.sh "$preset" -DARDENO_BUILD_BENCH=OFF -DARDENO_WERROR=ON
   ctest --preset "$preset" -j"$(nproc)"

@@ -3,7 +3,10 @@
 # when they are missing (apt-get; through sudo when not root). Safe to run again: it installs
 # nothing that is already there and prints nothing then. `tools/install-deps.sh bench` adds what
 # the benchmarks need: Python for their table, and Node.js with npm for their JavaScript peers
-# unless a `node` is already on PATH from elsewhere (Debian's npm would conflict with it). It prints one line per stage; apt's and
+# unless a `node` is already on PATH from elsewhere (Debian's npm would conflict with it).
+# `tools/install-deps.sh web` adds what building, serving and testing the web build need:
+# Emscripten, dpkg-dev (to unpack source packages), Tcl (SQLite's source build), the JSON reader's
+# headers, Python (the static server), Chromium and Node.js (the browser tests), the same way. It prints one line per stage; apt's and
 # dpkg's own output goes to a log file (ARDENO_INSTALL_LOG, default
 # ~/.cache/ardeno-catalogue/install.log), whose end is shown when a stage fails.
 set -euo pipefail
@@ -24,7 +27,11 @@ for group in "$@"; do
       packages+=(python3)
       command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
       ;;
-    *) echo "usage: tools/install-deps.sh [bench]" >&2; exit 2 ;;
+    web)
+      packages+=(emscripten dpkg-dev tcl make gcc nlohmann-json3-dev python3 chromium)
+      command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+      ;;
+    *) echo "usage: tools/install-deps.sh [bench] [web]" >&2; exit 2 ;;
   esac
 done
 

@@ -15,7 +15,7 @@ skip() {
   exit 77
 }
 [ -f "$site/ardeno-catalogue.wasm" ] || skip "no web build in $site (./run.sh --web or cmake --preset web)"
-[ -x /usr/bin/chromium ] || skip "no /usr/bin/chromium (tools/web/install-deps.sh)"
+[ -x /usr/bin/chromium ] || skip "no /usr/bin/chromium (tools/install-deps.sh web)"
 command -v node >/dev/null || skip "no node"
 [ -d "$source_dir/tests/web/node_modules/puppeteer-core" ] || skip "no driver packages (npm ci --prefix tests/web)"
 mkdir -p web-screenshots

@@ -107,7 +107,7 @@ stage_headers() {
   cp -rp /usr/include/nlohmann/. "$prefix/include/nlohmann/"
 }
 
-tools/web/install-deps.sh
+tools/install-deps.sh web
 build_libdeflate
 build_sqlite
 stage_headers
