@@ -1,7 +1,7 @@
 // Still-image detection: every catalogue page is found, with its corners, in views made from the
-// page images under hard conditions; nothing is found in images that hold no page; the committed
-// camera pictures of the AR runs show their pages; the pose of a square-on page matches its
-// distance.
+// page images under hard conditions and at every camera resolution; nothing is found in images
+// that hold no page; the committed camera pictures of the AR runs show their pages; the pose of a
+// square-on page matches its distance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +59,40 @@ TEST(PageDetection, EveryPageIsFoundWithItsCornersUnderHardConditions) {
             EXPECT_EQ(found[0].pageId, page);
             EXPECT_EQ(found[0].name, recogniser.PageName(page));
             EXPECT_LT(MaxCornerError(found[0].corners, view.corners), 5.0);
+        }
+    }
+}
+
+// From a VGA camera to a 48-megapixel photo, landscape and portrait: the frame is recognised at the
+// working resolution and the corners come back in its own pixels, as precise as at 640x480 in
+// proportion to the frame.
+TEST(PageDetection, PagesAreFoundAtEveryCameraResolutionWithCornersInTheFramesPixels) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{640, 480},   {1280, 720},  {3200, 1800}, {3840, 2160},
+                          {4000, 3000}, {3000, 4000}, {8000, 6000}};
+    const int pages[] = {0, 4, 6, 12};  // Tamo, Kesta, Orla, Galdra
+    for (const Size& size : sizes) {
+        for (int page : pages) {
+            PageViewSpec spec;
+            spec.width = size.width;
+            spec.height = size.height;
+            spec.tiltDegrees = 20;
+            spec.tiltAxisDegrees = 40;
+            spec.heightShare = 0.75;
+            spec.noiseSigma = 2;
+            spec.seed = static_cast<uint64_t>(page + 5);
+            const PageView view = RenderPageView(PageImages()[static_cast<size_t>(page)], spec);
+            const auto found = recogniser.Detect(view.image.View());
+            SCOPED_TRACE(recogniser.PageName(page) + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].pageId, page);
+            const double pixelsPerVgaPixel =
+                std::max(1.0, std::sqrt(double(size.width) * size.height / (640.0 * 480.0)));
+            EXPECT_LT(MaxCornerError(found[0].corners, view.corners), 5.0 * pixelsPerVgaPixel);
         }
     }
 }

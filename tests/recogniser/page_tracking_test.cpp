@@ -1,6 +1,7 @@
 // Tracking across a sequence: a page found once stays found (one Found event) and close to its
 // true corners while the camera moves, and is reported lost soon after it leaves the view;
-// Reset forgets it without an event.
+// Reset forgets it without an event; a sequence whose frames change size keeps its page, with
+// corners in each frame's own pixels.
 #include <gtest/gtest.h>
 
 #include "recogniser_support.h"
@@ -90,6 +91,29 @@ TEST(PageTracking, AStillPageIsSteady) {
         if (frame > 10) worst = std::max(worst, MaxCornerError(result.pages[0].corners, first));
     }
     EXPECT_LT(worst, 1.0);
+}
+
+// A camera that switches resolution mid-sequence (or a folder of frames of mixed sizes): the page
+// stays found without a lost event and its corners follow each frame's pixels.
+TEST(PageTracking, APageStaysFoundWhenTheFramesChangeSize) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    recogniser.Reset();
+    const int sizes[][2] = {{640, 480},   {640, 480},   {320, 240},   {320, 240}, {1920, 1440},
+                            {1920, 1440}, {4000, 3000}, {4000, 3000}, {640, 480}, {640, 480}};
+    for (int frame = 0; frame < static_cast<int>(std::size(sizes)); ++frame) {
+        PageViewSpec spec = MovingView(0);
+        spec.width = sizes[frame][0];
+        spec.height = sizes[frame][1];
+        const PageView view = RenderPageView(PageImages()[2], spec);
+        const TrackedFrame result = recogniser.Track(view.image.View(), frame / 30.0);
+        SCOPED_TRACE("frame " + std::to_string(frame) + " at " + std::to_string(spec.width));
+        for (const PageEvent& e : result.events) EXPECT_EQ(e.kind, PageEventKind::Found);
+        ASSERT_EQ(result.pages.size(), 1u);
+        EXPECT_EQ(result.pages[0].pageId, 2);
+        const double pixelsPerVgaPixel = std::max(1.0, spec.width / 640.0);
+        EXPECT_LT(MaxCornerError(result.pages[0].corners, view.corners), 5.0 * pixelsPerVgaPixel);
+    }
+    recogniser.Reset();
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 // The page recogniser's public face: loads the page database, detects pages in still images and
-// runs the tracker over sequences, turning corners into poses with the camera model.
+// runs the tracker over sequences at the working resolution, reporting corners in the frame's own
+// pixels and turning them into poses with the camera model.
 #include "platform/page_recogniser.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/backends/recogniser/image_convert.h"
 #include "platform/backends/recogniser/page_cache.h"
 #include "platform/backends/recogniser/page_database.h"
 #include "platform/backends/recogniser/page_detector.h"
 #include "platform/backends/recogniser/page_pose.h"
 #include "platform/backends/recogniser/page_tracker.h"
+#include "platform/backends/recogniser/working_frame.h"
 
 namespace ardeno {
 
@@ -104,15 +105,17 @@ PageQuality PageRecogniser::Quality(int pageId) const {
 
 std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
     std::vector<PageSighting> out;
-    const cv::Mat grey = GreyOf(frame);
+    const WorkingFrame work = MakeWorkingFrame(frame);
+    const cv::Mat& grey = work.grey;
     if (grey.empty()) return out;
     const Features features = impl_->extractor.Extract(grey);
     for (const PageDetection& d : DetectPages(*impl_->db, features, grey.size(), MakeAppearanceFrame(grey))) {
         PageSighting s;
         s.pageId = d.page;
         s.name = PageName(d.page);
-        for (size_t i = 0; i < 4; ++i) s.corners[i] = Point2{d.corners[i].x, d.corners[i].y};
-        s.pose = impl_->Pose(d.corners, grey.size());
+        const Quad corners = work.ToFrame(d.corners);
+        for (size_t i = 0; i < 4; ++i) s.corners[i] = Point2{corners[i].x, corners[i].y};
+        s.pose = impl_->Pose(corners, work.frameSize);
         s.appearance = d.appearance;
         s.support = d.inliers;
         out.push_back(std::move(s));
@@ -121,10 +124,16 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
 }
 
 TrackedFrame PageRecogniser::Track(const ImageView& frame, double timeSeconds) {
-    const cv::Mat grey = GreyOf(frame);
-    if (grey.empty()) return {};
-    return impl_->tracker->Step(grey, timeSeconds,
-                                [&](const Quad& q) { return impl_->Pose(q, grey.size()); });
+    const WorkingFrame work = MakeWorkingFrame(frame);
+    if (work.grey.empty()) return {};
+    TrackedFrame out = impl_->tracker->Step(
+        work.grey, timeSeconds, [&](const Quad& q) { return impl_->Pose(work.ToFrame(q), work.frameSize); });
+    for (PageSighting& s : out.pages)
+        for (Point2& c : s.corners) {
+            const cv::Point2f p = work.ToFrame(cv::Point2f(c.x, c.y));
+            c = Point2{p.x, p.y};
+        }
+    return out;
 }
 
 void PageRecogniser::Reset() {

@@ -40,6 +40,7 @@ PageTracker::PageTracker(const PageDatabase& db, const GridOrbExtractor& extract
 void PageTracker::Reset() {
     tracks_.clear();
     previousPyramid_.clear();
+    frameSize_ = {};
     sinceSeek_ = 0;
 }
 
@@ -150,8 +151,28 @@ bool PageTracker::Reanchor(Track& track, const cv::Mat& grey, const AppearanceFr
     return true;
 }
 
+void PageTracker::Rescale(cv::Size size) {
+    if (!frameSize_.empty()) {
+        const double sx = static_cast<double>(size.width) / frameSize_.width;
+        const double sy = static_cast<double>(size.height) / frameSize_.height;
+        const cv::Matx33d scale(sx, 0, 0, 0, sy, 0, 0, 0, 1);
+        for (Track& t : tracks_) {
+            t.workToFrame = scale * t.workToFrame;
+            auto scaled = [&](cv::Point2f p) {
+                return cv::Point2f(static_cast<float>(p.x * sx), static_cast<float>(p.y * sy));
+            };
+            for (cv::Point2f& p : t.framePoints) p = scaled(p);
+            for (cv::Point2f& p : t.smoothed) p = scaled(p);
+            for (OneEuroFilter& f : t.filters) f.Reset();
+        }
+    }
+    frameSize_ = size;
+    previousPyramid_.clear();
+}
+
 std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeconds) {
     std::vector<PageEvent> events;
+    if (grey.size() != frameSize_) Rescale(grey.size());
     std::vector<cv::Mat> pyramid;
     cv::buildOpticalFlowPyramid(grey, pyramid, kFlowWindow, kFlowLevels);
     const AppearanceFrame appearance = MakeAppearanceFrame(grey);

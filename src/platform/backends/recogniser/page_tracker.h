@@ -51,12 +51,17 @@ private:
     // Matches features of the region around the page's estimate against that page's points.
     bool Reanchor(Track& track, const cv::Mat& grey, const AppearanceFrame& appearance);
     std::vector<PageEvent> Advance(const cv::Mat& grey, double timeSeconds);
+    // The frames changed size (a camera switched resolution, a folder holds frames of several
+    // sizes): the followed pages' estimates are carried over to the new size, their smoothing
+    // starts again, and optical flow waits for a second frame of that size.
+    void Rescale(cv::Size size);
 
     const PageDatabase& db_;
     const GridOrbExtractor& extractor_;
     TrackerSettings settings_;
     std::vector<Track> tracks_;
     std::vector<cv::Mat> previousPyramid_;
+    cv::Size frameSize_;  // of the frames seen last
     int sinceSeek_ = 0;
 };
 
