@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/image_limits.h"
 #include "platform/log.h"
 
 namespace ardeno {
@@ -38,6 +39,10 @@ std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& file
     const auto [width, height] = *size;
     if (width > kMaxImageSide || height > kMaxImageSide) {
         *error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+        return std::nullopt;
+    }
+    if (auto refusal = DeclaredSizeRefusal(width, height)) {
+        *error = "the PNG " + *refusal;
         return std::nullopt;
     }
     return size;

@@ -1,6 +1,7 @@
 // Image targets: the handler follows its page from its start step to its destroy step, shows the
 // content below it only while the page is tracked (before the derived found operation runs), and
-// stands the object on the page at the pose the camera tracker recognised in a camera picture.
+// stands the object on the page at the pose the camera tracker recognised in a camera picture (a
+// photo-sized one too).
 #include "platform/image_target.h"
 
 #include <gtest/gtest.h>
@@ -164,9 +165,15 @@ TEST_F(ImageTargetTest, StandsOnThePageTheCameraTrackerSees) {
     ASSERT_FALSE(tamo.Empty()) << error;
     struct Case {
         double tilt, axis, roll, shiftX;
+        int width = 640, height = 480;
     };
-    for (const Case& c : {Case{0, 0, 0, 0}, Case{35, 20, 10, 0.08}, Case{40, 100, -25, -0.05}}) {
+    // The photo-sized picture is reduced before it is published and recognised; the page stands
+    // where it is in the picture all the same.
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{35, 20, 10, 0.08}, Case{40, 100, -25, -0.05},
+                          Case{25, 60, 5, 0.04, 4000, 3000}}) {
         PageViewSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
         spec.tiltDegrees = c.tilt;
         spec.tiltAxisDegrees = c.axis;
         spec.rollDegrees = c.roll;
@@ -180,6 +187,7 @@ TEST_F(ImageTargetTest, StandsOnThePageTheCameraTrackerSees) {
         ASSERT_FALSE(ArTracking::FeedImage(view.image.View()));
         Frame(world);
         ASSERT_TRUE(handler->IsTracked()) << "tilt " << c.tilt;
+        EXPECT_LE(std::max(CameraFeed::Picture().width, CameraFeed::Picture().height), 1920);
         EXPECT_NEAR(camera->fieldOfView,
                     2 * std::atan(std::tan(30 * 3.14159265 / 180) * 0.75) * 180 / 3.14159265, 0.01);
 
@@ -188,8 +196,9 @@ TEST_F(ImageTargetTest, StandsOnThePageTheCameraTrackerSees) {
             {-0.105f, 0, 0.1485f}, {0.105f, 0, 0.1485f}, {0.105f, 0, -0.1485f}, {-0.105f, 0, -0.1485f}};
         for (int i = 0; i < 4; ++i) {
             const Vector2 seen = PictureOf(*camera, page->GetTransform(), corners[i]);
-            EXPECT_NEAR(seen.x, view.corners[i].x, 4.0) << "tilt " << c.tilt << " corner " << i;
-            EXPECT_NEAR(seen.y, view.corners[i].y, 4.0) << "tilt " << c.tilt << " corner " << i;
+            const double tolerance = 4.0 * c.width / 640;
+            EXPECT_NEAR(seen.x, view.corners[i].x, tolerance) << "tilt " << c.tilt << " corner " << i;
+            EXPECT_NEAR(seen.y, view.corners[i].y, tolerance) << "tilt " << c.tilt << " corner " << i;
         }
         // The target's y points out of the page, towards the camera.
         const Vector3 toEye = (eye->GetTransform().Position() - page->GetTransform().Position()).Normalized();

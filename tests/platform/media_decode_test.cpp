@@ -195,8 +195,10 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
 }
 
 // Rewrites the width in the IHDR chunk (which follows the signature) and its checksum.
-Bytes WithClaimedWidth(Bytes png, uint32_t width) {
+// The header claims another size (height 0: the height stays); the image data is not changed.
+Bytes WithClaimedSize(Bytes png, uint32_t width, uint32_t height = 0) {
     for (int i = 0; i < 4; ++i) png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    for (int i = 0; i < 4 && height; ++i) png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
     const uint32_t crc = Crc32(&png[12], 17);
     for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
     return png;
@@ -275,7 +277,9 @@ TEST(PngCodecTest, RefusesGarbageTruncationAndOversize) {
         {"signature only", signatureOnly, "corrupt PNG"},
         {"half a file", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)), "corrupt PNG"},
         {"scrambled data", corrupt, "corrupt PNG"},
-        {"wider than the limit", WithClaimedWidth(png, kMaxImageSide + 1), "larger than 8192x8192"},
+        {"wider than the limit", WithClaimedSize(png, kMaxImageSide + 1), "larger than 8192x8192"},
+        {"more pixels than the limit", WithClaimedSize(png, 8192, 8000),
+         "declares 8192x8000 pixels, more than"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,12 +1,13 @@
 // PNG checking, decoding and encoding for the resource store, the renderer and tools. The check
 // walks the chunks and their checksums (libdeflate's CRC-32) without inflating. Only PNG is accepted:
 // other formats stb knows are refused by signature, and the size is checked from the header before
-// decoding. The plain layouts (8-bit grey, grey and alpha, RGB, RGBA; not interlaced, no
-// transparency chunk) are inflated by libdeflate and unfiltered here, at about twice stb's speed;
-// every other layout, and any file this path does not take, goes to the system's stb image
-// library (built as a separate library, linked as stb), which also gives the reasons. Encoding writes RGBA
-// rows unfiltered, compressed by libdeflate at a fast level: a screenshot takes a fifth of the time stb's
-// writer takes, and the file comes out smaller (flat UI colours compress better unfiltered).
+// decoding (kMaxImageSide a side and the pixel limit of image_limits.h). The plain layouts (8-bit
+// grey, grey and alpha, RGB, RGBA; not interlaced, no transparency chunk) are inflated by
+// libdeflate and unfiltered here, at about twice stb's speed; every other layout, and any file this
+// path does not take, goes to the system's stb image library (built as a separate library, linked
+// as stb), which also gives the reasons. Encoding writes RGBA rows unfiltered, compressed by
+// libdeflate at a fast level: a screenshot takes a fifth of the time stb's writer takes, and the
+// file comes out smaller (flat UI colours compress better unfiltered).
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/image_data.h"
+#include "platform/image_limits.h"
 
 namespace ardeno {
 
@@ -248,6 +250,7 @@ std::optional<ImageData> DecodePng(std::span<const uint8_t> bytes, std::string* 
         return Refuse(
             error, "PNG larger than " + std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide));
     }
+    if (auto refusal = DeclaredSizeRefusal(width, height)) return Refuse(error, "PNG " + *refusal);
     if (auto plain = DecodePlain(bytes)) return plain;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels) return Refuse(error, StbReason());

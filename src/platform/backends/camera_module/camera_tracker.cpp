@@ -1,9 +1,11 @@
 // The camera tracker: pictures from a camera (grabbed on a thread of its own so that the frame
 // loop never waits for the camera), a video file or a folder of images (played at their frame
 // rate, looping), or fed one by one; recognised by the page recogniser on the main thread; each
-// picture published as the camera feed and each page reported found, placed or lost. Part of the
-// camera tracker module (camera_module.h).
+// picture published as the camera feed and each page reported found, placed or lost. A picture
+// larger than the screen shows and the recogniser needs is reduced first. Part of the camera
+// tracker module (camera_module.h).
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "platform/backends/camera_module/camera_module.h"
 #include "platform/camera_feed.h"
 #include "platform/frame_source.h"
+#include "platform/image_limits.h"
 #include "platform/log.h"
 #include "platform/page_recogniser.h"
 
@@ -26,6 +29,9 @@ namespace {
 
 constexpr float kHorizontalFov = 60.0f;  // the recogniser's camera model
 constexpr double kFedPictureStep = 1.0 / 30.0;
+// The longer side of the largest picture published and recognised: more than a screen shows behind
+// the 3D view and than the recogniser's working resolution; poses do not depend on the scale.
+constexpr int kMaxPictureSide = 1920;
 
 ImageView ViewOf(const cv::Mat& mat) {
     return ImageView{mat.cols, mat.rows, static_cast<int>(mat.step),
@@ -144,6 +150,14 @@ private:
             *error = name + " cannot be opened";
             return false;
         }
+        const auto width = static_cast<int64_t>(capture_.get(cv::CAP_PROP_FRAME_WIDTH));
+        const auto height = static_cast<int64_t>(capture_.get(cv::CAP_PROP_FRAME_HEIGHT));
+        if (auto refusal = width > 0 && height > 0 ? DeclaredSizeRefusal(width, height) : std::nullopt) {
+            std::lock_guard lock(captureMutex_);
+            capture_.release();
+            *error = name + " " + *refusal;
+            return false;
+        }
         return true;
     }
 
@@ -203,7 +217,24 @@ private:
         return recogniser_.get();
     }
 
-    void Recognise(const ImageView& picture, double timeSeconds) {
+    // The picture itself, or its reduction into `reduced` when it is larger than kMaxPictureSide.
+    static ImageView Reduced(const ImageView& picture, cv::Mat& reduced) {
+        const int side = std::max(picture.width, picture.height);
+        if (side <= kMaxPictureSide) return picture;
+        const double scale = static_cast<double>(kMaxPictureSide) / side;
+        const cv::Mat whole(picture.height, picture.width,
+                            picture.format == PixelFormat::Grey8 ? CV_8UC1 : CV_8UC3,
+                            const_cast<uint8_t*>(picture.pixels), static_cast<size_t>(picture.stride));
+        cv::resize(whole, reduced,
+                   cv::Size(std::max(1, cvRound(picture.width * scale)),
+                            std::max(1, cvRound(picture.height * scale))),
+                   0, 0, cv::INTER_AREA);
+        return ViewOf(reduced);
+    }
+
+    void Recognise(const ImageView& whole, double timeSeconds) {
+        cv::Mat reduced;
+        const ImageView picture = Reduced(whole, reduced);
         CameraFeed::Publish(picture, kHorizontalFov);
         PageRecogniser* recogniser = Recogniser();
         if (!recogniser) return;

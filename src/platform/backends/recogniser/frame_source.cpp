@@ -1,13 +1,18 @@
 // File frame sources (image, video, folder of images) and the video writer, on OpenCV's codecs.
+// Images and videos that declare a size beyond image_limits.h are refused before decoding.
 #include "platform/frame_source.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include "platform/backends/recogniser/image_convert.h"
+#include "platform/backends/recogniser/image_header.h"
+#include "platform/image_limits.h"
 
 namespace ardeno {
 
@@ -22,12 +27,27 @@ bool IsImageFile(const std::filesystem::path& p) {
            ext == ".pgm" || ext == ".tif" || ext == ".tiff" || ext == ".webp";
 }
 
-cv::Mat ReadImage(const std::filesystem::path& file) {
-    try {
-        return cv::imread(file.string(), cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
+// The file's bytes are read once: their header is checked first (an oversized or unknown image is
+// refused before OpenCV allocates for it), then the same bytes are decoded.
+cv::Mat ReadImage(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) {
+        *error = file.string() + ": cannot be read";
         return {};
     }
+    if (auto refusal = DecodeRefusal(bytes)) {
+        *error = file.string() + ": " + *refusal;
+        return {};
+    }
+    cv::Mat image;
+    try {
+        image = cv::imdecode(bytes, cv::IMREAD_COLOR);
+    } catch (const cv::Exception&) {
+        image.release();
+    }
+    if (image.empty()) *error = file.string() + ": not a readable image";
+    return image;
 }
 
 class ImageSource : public FrameSource {
@@ -65,11 +85,17 @@ private:
 
 class VideoSource : public FrameSource {
 public:
-    explicit VideoSource(cv::VideoCapture capture) : capture_(std::move(capture)) {}
+    VideoSource(cv::VideoCapture capture, std::filesystem::path file)
+        : capture_(std::move(capture)), file_(std::move(file)) {}
     Kind SourceKind() const override { return Kind::Video; }
-    std::optional<OwnedImage> Next(std::string*) override {
+    // A frame larger than the stream declared ends the video with an error: it is not passed on.
+    std::optional<OwnedImage> Next(std::string* error) override {
         cv::Mat frame;
         if (!capture_.read(frame) || frame.empty()) return std::nullopt;
+        if (auto refusal = DeclaredSizeRefusal(frame.cols, frame.rows)) {
+            if (error) *error = file_.string() + ": a frame is " + refusal->substr(refusal->find(' ') + 1);
+            return std::nullopt;
+        }
         return ToOwned(frame);
     }
     double FramesPerSecond() const override {
@@ -79,6 +105,7 @@ public:
 
 private:
     mutable cv::VideoCapture capture_;
+    std::filesystem::path file_;
 };
 
 class MjpgWriter : public VideoWriter {
@@ -102,9 +129,10 @@ OwnedImage LoadImageFile(const std::filesystem::path& file, std::string* error) 
         if (error) *error = file.string() + ": no such file";
         return {};
     }
-    cv::Mat image = ReadImage(file);
+    std::string reason;
+    cv::Mat image = ReadImage(file, &reason);
     if (image.empty()) {
-        if (error) *error = file.string() + ": not a readable image";
+        if (error) *error = reason;
         return {};
     }
     return ToOwned(image);
@@ -153,7 +181,15 @@ std::unique_ptr<FrameSource> FrameSource::Open(const std::filesystem::path& path
         if (error) *error = path.string() + ": not a readable image or video";
         return nullptr;
     }
-    return std::make_unique<VideoSource>(std::move(capture));
+    const auto width = static_cast<int64_t>(capture.get(cv::CAP_PROP_FRAME_WIDTH));
+    const auto height = static_cast<int64_t>(capture.get(cv::CAP_PROP_FRAME_HEIGHT));
+    // A stream that does not say its size (0) is checked frame by frame.
+    const auto refusal = width > 0 && height > 0 ? DeclaredSizeRefusal(width, height) : std::nullopt;
+    if (refusal) {
+        if (error) *error = path.string() + ": its frames are " + refusal->substr(refusal->find(' ') + 1);
+        return nullptr;
+    }
+    return std::make_unique<VideoSource>(std::move(capture), path);
 }
 
 std::unique_ptr<VideoWriter> VideoWriter::Create(const std::filesystem::path& file, int width, int height,

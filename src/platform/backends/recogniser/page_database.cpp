@@ -12,8 +12,10 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "platform/backends/recogniser/image_header.h"
 #include "platform/backends/recogniser/page_cache.h"
 #include "platform/backends/recogniser/page_training.h"
+#include "platform/image_limits.h"
 
 namespace ardeno::recogniser {
 
@@ -29,16 +31,32 @@ struct PendingPage {
     std::filesystem::path cacheFile;
 };
 
-cv::Mat DecodePage(const std::filesystem::path& file) {
+constexpr const char* kUnreadablePage = "not a readable page image (PNG or JPEG, at least 64x64 pixels)";
+
+// Empty with *reason set when the page cannot be read; an oversized page is refused from its
+// header, before it is decoded.
+cv::Mat DecodePage(const std::filesystem::path& file, std::string* reason) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     cv::Mat grey;
+    const std::optional<DeclaredSize> size = ReadDeclaredSize(bytes);
+    if (!size) {
+        *reason = kUnreadablePage;
+        return grey;
+    }
+    if (auto refusal = DeclaredSizeRefusal(size->width, size->height)) {
+        *reason = *refusal;
+        return grey;
+    }
     try {
         if (!bytes.empty()) grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
     } catch (const cv::Exception&) {
         grey.release();
     }
-    if (grey.cols < 64 || grey.rows < 64) grey.release();
+    if (grey.cols < 64 || grey.rows < 64) {
+        grey.release();
+        *reason = kUnreadablePage;
+    }
     return grey;
 }
 
@@ -185,10 +203,10 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
             for (size_t k = next++; k < pending.size(); k = next++) {
                 PendingPage& p = pending[k];
                 const std::string where = files[p.slot].path.string();
-                const cv::Mat grey = DecodePage(files[p.slot].path);
+                std::string reason;
+                const cv::Mat grey = DecodePage(files[p.slot].path, &reason);
                 if (grey.empty()) {
-                    faults[p.slot] =
-                        where + ": not a readable page image (PNG or JPEG, at least 64x64 pixels)";
+                    faults[p.slot] = where + ": " + reason;
                     continue;
                 }
                 try {
