@@ -4,7 +4,8 @@
 # no-camera hint is gone; a picture without a page loses it; then the Kesta page is found, also when
 # another page cannot be read. Then the same tracker on the demo
 # video given with --camera (played at its frame rate in the run's fixed steps). Without the camera
-# tracker module beside the executable, both say so in one line.
+# tracker module beside the executable, both say so in one line. A picture of a few bytes that
+# declares 30000x30000 pixels is refused in one line naming it, before it is decoded.
 set -u
 exe=$1
 content=$2
@@ -69,6 +70,12 @@ expect ARUIHandler._txtCarName = Kesta
 expect pref 4 1
 SCRIPT
 "$exe" --headless --content "$tmp/content" --prefs :memory: --script "$tmp/bad-page.ardeno" || fail "a bad page"
+printf '\xff\xd8\xff\xc0\x00\x11\x08\x75\x30\x75\x30\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01' >"$tmp/huge.jpg"
+sed "6s|.*|ar frame $tmp/huge.jpg|" "$tmp/frames.ardeno" >"$tmp/huge.ardeno"
+"$exe" --headless --content "$content" --prefs :memory: --script "$tmp/huge.ardeno" 2>"$tmp/err" &&
+    fail "a picture declaring 30000x30000 pixels"
+grep -q "^command failed at line 6: ar frame: $tmp/huge.jpg: declares 30000x30000 pixels, more than" "$tmp/err" ||
+    fail "a picture declaring 30000x30000 pixels: $(cat "$tmp/err")"
 # A copy of the executable alone: no module next to it (nor in ../lib/ardeno-catalogue).
 mkdir "$tmp/bin"
 cp "$exe" "$tmp/bin/"
