@@ -30,18 +30,24 @@ for target in $targets; do
   start=$(date +%s)
   per_job=$runs
   [ "$runs" -lt 0 ] || per_job=$(((runs + jobs - 1) / jobs))
+  # The frames target's inputs describe a frame in a few bytes; the scheduler favours the inputs
+  # that run fastest (tiny frames over photos), which keeps the rate of executions up.
+  options=(-max_len=65536)
+  [ "$target" = frames ] && options=(-max_len=256 -entropic_scale_per_exec_time=1)
   pids=()
   for ((j = 0; j < jobs; ++j)); do
     ./build/asan/fuzz/fuzz_$target "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -runs="$per_job" \
-      -timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 -seed=$((start + j)) \
+      -timeout=10 -rss_limit_mb=4096 "${options[@]}" -print_final_stats=1 -seed=$((start + j)) \
       -artifact_prefix=build/asan/artifacts/$target- >"$logs/job$j.log" 2>&1 &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do wait "$pid" || true; done
   executed=$(cat "$logs"/job*.log | awk '/^stat::number_of_executed_units/ { s += $2 } END { print s + 0 }')
   elapsed=$(($(date +%s) - start))
+  # Coverage reached: the last status line of the first job (edges and features, as libFuzzer counts).
+  coverage=$(grep -hE "^#[0-9]+" "$logs/job0.log" | tail -1 | sed -nE 's/.* cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/p')
   echo "fuzz_$target: $executed executions in $elapsed s ($((executed / (elapsed > 0 ? elapsed : 1))) a second)," \
-    "corpus $(find "$work" -type f | wc -l) inputs"
+    "corpus $(find "$work" -type f | wc -l) inputs, coverage ${coverage:-unknown}"
   grep -h -E "^(SUMMARY|==[0-9]+==ERROR)|deadly signal|timeout after" "$logs"/job*.log || true
   if ls build/asan/artifacts/"$target"-* >/dev/null 2>&1; then
     echo "fuzz_$target found a fault: $(ls build/asan/artifacts/"$target"-*)"
