@@ -1,6 +1,6 @@
-// Tests of WAV and PNG decoding: sample formats converted to 16 bits, chunk walking, a PNG round
-// trip, the PNG check without decoding, and truncated, hostile or oversized files refused. Fixtures are built
-// in memory here.
+// Tests of WAV, PNG and model decoding: sample formats converted to 16 bits, chunk walking, a PNG
+// round trip, the PNG check without decoding, truncated, hostile or oversized files refused, and a
+// model's embedded picture left undecoded. Fixtures are built in memory here.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -15,6 +15,7 @@
 
 #include "platform/audio_data.h"
 #include "platform/image_data.h"
+#include "platform/model.h"
 
 namespace ardeno {
 namespace {
@@ -386,6 +387,38 @@ TEST(PngCodecTest, EncodeRefusesInconsistentImages) {
     EXPECT_FALSE(EncodePng(shortBuffer, &out));
     ImageData tooWide{kMaxImageSide + 1, 1, std::vector<uint8_t>((kMaxImageSide + 1) * 4)};
     EXPECT_FALSE(EncodePng(tooWide, &out));
+}
+
+// A model carrying a picture whose header claims 30000x30000 pixels (a few bytes) loads its nodes;
+// the picture is never handed to the image library, which would allocate for the size claimed.
+TEST(ModelDecodeTest, AnEmbeddedPictureIsNotDecoded) {
+    Bytes picture;
+    ASSERT_TRUE(EncodePng(MakeImage(4, 4), &picture));
+    picture = WithClaimedSize(picture, 30000, 30000);
+    const std::string json =
+        R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":)" + std::to_string(picture.size()) +
+        R"(}],"bufferViews":[{"buffer":0,"byteLength":)" + std::to_string(picture.size()) +
+        R"(}],"images":[{"bufferView":0,"mimeType":"image/png"}],"nodes":[{"name":"Body"}],)"
+        R"("scenes":[{"nodes":[0]}],"scene":0})";
+    auto chunk = [](Bytes body, const char* type, uint8_t pad) {
+        while (body.size() % 4) body.push_back(pad);
+        Bytes out;
+        PutU32(out, static_cast<uint32_t>(body.size()));
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    const Bytes jsonChunk = chunk(Bytes(json.begin(), json.end()), "JSON", ' ');
+    const Bytes binChunk = chunk(picture, "BIN\0", 0);
+    Bytes glb = {'g', 'l', 'T', 'F'};
+    PutU32(glb, 2);
+    PutU32(glb, static_cast<uint32_t>(12 + jsonChunk.size() + binChunk.size()));
+    glb.insert(glb.end(), jsonChunk.begin(), jsonChunk.end());
+    glb.insert(glb.end(), binChunk.begin(), binChunk.end());
+    std::string error;
+    const auto model = ReadGlb(glb, "Claimed", &error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->Nodes().size(), 1u);
 }
 
 }  // namespace

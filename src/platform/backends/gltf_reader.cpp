@@ -2,8 +2,8 @@
 // glTF is right-handed (+y up, +z forward), the engine left-handed, so x is mirrored; the mirror
 // alone turns the file's counter-clockwise front faces into the engine's clockwise ones, so the
 // index order is kept as it is. The container's declared lengths are checked against the file
-// before anything is parsed, every accessor against its buffer, and a model never reads another
-// file (a buffer or image named by URI is refused).
+// before anything is parsed, every accessor against its buffer, a model never reads another file
+// (a buffer or image named by URI is refused), and embedded images are not decoded.
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -120,6 +120,14 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount
     return true;
 }
 
+// The engine takes no picture from a model (its materials come from content): an embedded image
+// is left undecoded, so that a model cannot make the image library allocate whatever size its
+// header claims.
+bool LeaveImageUndecoded(tinygltf::Image*, int, std::string*, std::string*, int, int, const unsigned char*,
+                         int, void*) {
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
@@ -127,6 +135,7 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
     if (auto fault = ContainerFault(bytes)) return *error = *fault, nullptr;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({AnyFileExists, SamePath, ReadNoFile, WriteNoFile, nullptr});
+    loader.SetImageLoader(&LeaveImageUndecoded, nullptr);
     tinygltf::Model gltf;
     std::string warning;
     if (!loader.LoadBinaryFromMemory(&gltf, error, &warning, bytes.data(),
