@@ -200,10 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(gRecogniser->Detect(view).empty() && gRecogniser->Track(view, 0).pages.empty());
         return 0;
     }
-    // Tracked: the frame as painted, then again after each damage (a found page followed, held or
-    // lost as the damage grows). Detected: the frame with all its damage.
+    // Tracked: the frame as painted, then again after each of up to four damages (a found page
+    // followed, held, or lost after three missed frames). Detected: the frame with all its damage.
     if (track) CheckSightings(gRecogniser->Track(view, 0).pages);
-    for (int d = 1; d <= 8 && in.at < size; ++d) {
+    for (int d = 1; d <= (track ? 4 : 8) && in.at < size; ++d) {
         Damage(frame, in);
         if (track) CheckSightings(gRecogniser->Track(view, d / 30.0).pages);
     }

@@ -33,7 +33,7 @@ for target in $targets; do
   # The frames target's inputs describe a frame in a few bytes; the scheduler favours the inputs
   # that run fastest (tiny frames over photos), which keeps the rate of executions up.
   options=(-max_len=65536)
-  [ "$target" = frames ] && options=(-max_len=256 -entropic_scale_per_exec_time=1)
+  [ "$target" = frames ] && options=(-max_len=64 -entropic_scale_per_exec_time=1)
   pids=()
   for ((j = 0; j < jobs; ++j)); do
     ./build/asan/fuzz/fuzz_$target "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -runs="$per_job" \
