@@ -40,14 +40,14 @@ struct Reader {
 // Size classes: tiny frames (up to 64 pixels a side, a few milliseconds at most), and small ones
 // (up to 320x240), phone-camera pictures (up to 1920x1440) and photos (up to 4000x3000), which
 // reach every pyramid level and the reduction to the working resolution and take 10 to 300 ms. A
-// larger class is taken only when the input's bytes sum to a multiple of 64: most mutations of a
+// larger class is taken only when the input's bytes sum to a multiple of 256: most mutations of a
 // large frame's description then describe a tiny one, so that large frames stay reachable from any
 // input yet are a small share of the executions, and the mean execution stays around a millisecond.
 ARDENO_NOT_COVERED cv::Size FrameSize(Reader& in) {
     unsigned sum = 0;
     for (size_t i = 0; i < in.size; ++i) sum += in.data[i];
     const int declared = in.Byte();
-    const int kind = sum % 64 == 0 ? declared : 0;
+    const int kind = sum % 256 == 0 ? declared : 0;
     const int w = in.Byte() << 8 | in.Byte(), h = in.Byte() << 8 | in.Byte();
     int maxW = 64, maxH = 64;
     if (kind == 0xFF) {
