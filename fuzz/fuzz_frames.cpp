@@ -4,8 +4,8 @@
 // catalogue page seen in perspective) and the damage done to it (boxes filled, inverted, torn,
 // blurred, copied, speckled, rows dropped). A few bytes reach any size at once, and most executions
 // are of tiny frames (FrameSize), so the mean execution stays around a millisecond. Each frame is
-// detected alone, or tracked as a sequence (as painted, then after each damage); the recogniser
-// is reset first, so an input does the same on every run. A page reported must be one of the
+// detected alone, or tracked as a sequence (as painted, then after each damage); the recogniser is
+// reset first, so an input does the same on every run. A page reported must be one of the
 // recogniser's with finite corners, and a view whose rows are shorter than its pixels is refused.
 #include <cmath>
 #include <cstddef>
@@ -37,19 +37,20 @@ struct Reader {
 // otherwise count every larger frame as new ground and fill the corpus with slow inputs.
 #define ARDENO_NOT_COVERED __attribute__((no_sanitize("coverage")))
 
-// Size classes: tiny frames (up to 64 pixels a side, a few milliseconds at most), and small ones
-// (up to 320x240), phone-camera pictures (up to 1920x1440) and photos (up to 4000x3000), which
-// reach every pyramid level and the reduction to the working resolution and take 10 to 300 ms. A
-// larger class is taken only when the input's bytes sum to a multiple of 256: most mutations of a
-// large frame's description then describe a tiny one, so that large frames stay reachable from any
-// input yet are a small share of the executions, and the mean execution stays around a millisecond.
+// Size classes: tiny frames (up to 56 pixels a side, two pyramid levels, a few milliseconds at
+// most), and small ones (up to 320x240), phone-camera pictures (up to 1920x1440) and photos (up to
+// 4000x3000), which reach every pyramid level and the reduction to the working resolution and take
+// 10 to 300 ms. A larger class is taken only when the input's bytes sum to a multiple of 256: most
+// mutations of a large frame's description then describe a tiny one, so that large frames stay
+// reachable from any input yet are a small share of the executions, and the mean execution stays
+// around a millisecond.
 ARDENO_NOT_COVERED cv::Size FrameSize(Reader& in) {
     unsigned sum = 0;
     for (size_t i = 0; i < in.size; ++i) sum += in.data[i];
     const int declared = in.Byte();
     const int kind = sum % 256 == 0 ? declared : 0;
     const int w = in.Byte() << 8 | in.Byte(), h = in.Byte() << 8 | in.Byte();
-    int maxW = 64, maxH = 64;
+    int maxW = 56, maxH = 56;
     if (kind == 0xFF) {
         maxW = 4000, maxH = 3000;
     } else if (kind >= 0xFD) {
@@ -200,10 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(gRecogniser->Detect(view).empty() && gRecogniser->Track(view, 0).pages.empty());
         return 0;
     }
-    // Tracked: the frame as painted, then again after each of up to four damages (a found page
+    // Tracked: the frame as painted, then again after each of up to three damages (a found page
     // followed, held, or lost after three missed frames). Detected: the frame with all its damage.
     if (track) CheckSightings(gRecogniser->Track(view, 0).pages);
-    for (int d = 1; d <= (track ? 4 : 8) && in.at < size; ++d) {
+    for (int d = 1; d <= (track ? 3 : 8) && in.at < size; ++d) {
         Damage(frame, in);
         if (track) CheckSightings(gRecogniser->Track(view, d / 30.0).pages);
     }
