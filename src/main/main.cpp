@@ -19,6 +19,7 @@
 #include "platform/ar_tracking.h"
 #include "platform/automation_driver.h"
 #include "platform/backends/sdl/desktop_window.h"
+#include "platform/fonts.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
@@ -103,6 +104,14 @@ int Run(const std::vector<std::string>& args) {
     const auto contentRoot = FindContentRoot(options.content, &error);
     if (!contentRoot) {
         std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+
+    // The font is checked before a window's renderer bakes it, so a bad font file is a content
+    // error in the window as headless.
+    std::vector<ContentError> errors;
+    if (!Fonts::Load(*contentRoot, &errors)) {
+        for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         return kExitBadInput;
     }
 
@@ -194,7 +203,6 @@ int Run(const std::vector<std::string>& args) {
     OffscreenStart offscreen;
     if (headless && (tour || TakesScreenshots(commands))) offscreen.Begin();
     if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
-    std::vector<ContentError> errors;
     if (!runtime.Start(*contentRoot, &errors)) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         return kExitBadInput;

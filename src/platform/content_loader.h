@@ -18,9 +18,11 @@ class SceneObject;
 
 struct ContentError {
     std::string file;  // as shown: the path relative to the content root's parent
-    int line = 0;
+    int line = 0;      // 0 for a fault of the whole file (a binary file has no lines)
     std::string message;
-    std::string Text() const { return file + ":" + std::to_string(line) + ": " + message; }
+    std::string Text() const {
+        return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message;
+    }
 };
 
 class ContentLoader {

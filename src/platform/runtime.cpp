@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/content_path.h"
 #include "platform/file_io.h"
+#include "platform/fonts.h"
 #include "platform/frame_pass.h"
 #include "platform/input.h"
 #include "platform/json.h"
@@ -102,6 +103,7 @@ bool Runtime::ValidateContent(const std::filesystem::path& root, std::vector<Con
 
 bool Runtime::Start(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors) {
     Resources::SetContentRoot(contentRoot);
+    if (!Fonts::Load(contentRoot, errors)) return false;
     if (!ReadBuildList(contentRoot, errors)) return false;
     if (!ValidateContent(contentRoot, errors)) return false;
     if (startHook_) startHook_();

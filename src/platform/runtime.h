@@ -22,9 +22,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // Reads the build list, checks every scene and template of the content folder (so that no
-    // content fault can surface mid-run) and loads the first scene of the build list. Returns
-    // false with the faults in *errors.
+    // Reads and checks the UI font, reads the build list, checks every scene and template of the content
+    // folder (so that no content fault can surface mid-run) and loads the first scene of the build list.
+    // Returns false with the faults in *errors.
     bool Start(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors);
 
     // One frame with the given real step in seconds.

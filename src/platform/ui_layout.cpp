@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
+#include "platform/fonts.h"
+#include "platform/text_layout.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_scroll.h"
 
@@ -38,10 +39,6 @@ void LayoutElement::Describe(TypeBuilder<LayoutElement>& t) {
 
 namespace {
 
-// Average glyph advance and line height of the UI font, as fractions of the font size.
-constexpr float kGlyphAdvance = 0.52f;
-constexpr float kLineHeight = 1.25f;
-
 template <typename T>
 T* EnabledOn(const SceneObject& object) {
     T* b = object.GetBehaviour<T>();
@@ -54,40 +51,10 @@ bool TakesPart(const SceneObject& child) {
     return !(element && element->ignoreLayout);
 }
 
-int WrappedLines(std::string_view paragraph, int charsPerLine) {
-    int lines = 1, used = 0;
-    size_t at = 0;
-    while (at < paragraph.size()) {
-        size_t space = paragraph.find(' ', at);
-        if (space == std::string_view::npos) space = paragraph.size();
-        const int word = static_cast<int>(space - at);
-        if (used > 0 && used + 1 + word > charsPerLine) {
-            ++lines;
-            used = word;
-        } else {
-            used += (used > 0 ? 1 : 0) + word;
-        }
-        while (used > charsPerLine) {  // a word longer than a line breaks inside
-            ++lines;
-            used -= charsPerLine;
-        }
-        at = space + 1;
-    }
-    return lines;
-}
-
+// The height of the text's lines as the renderer draws them at this width.
 float TextHeight(const Text& text, float width) {
-    const int charsPerLine = std::max(1, static_cast<int>(width / (text.fontSize * kGlyphAdvance)));
-    int lines = 0;
-    std::string_view rest = text.text;
-    while (true) {
-        const size_t newline = rest.find('\n');
-        const std::string_view paragraph = rest.substr(0, newline);
-        lines += text.wrap ? WrappedLines(paragraph, charsPerLine) : 1;
-        if (newline == std::string_view::npos) break;
-        rest = rest.substr(newline + 1);
-    }
-    return lines * text.fontSize * kLineHeight;
+    const std::shared_ptr<const FontFace> face = Fonts::Face(text.bold);
+    return face ? LayOutText(*face, text.text, text.fontSize, text.wrap, width).Height() : 0.0f;
 }
 
 float OwnHeight(const RectTransform& rt) {

@@ -1,13 +1,17 @@
 // The renderer drawing offscreen (EGL, no display): the tap particles' ring, a rect mask's
-// clipping, a canvas group's alpha and a text label, checked on the pixels of small frames.
+// clipping, a canvas group's alpha and text labels (one wrapped at the edge of its width),
+// checked on the pixels of small frames.
 #include <gtest/gtest.h>
 
 #include "platform/backends/gl/offscreen_context.h"
 #include "platform/backends/gl/renderer.h"
+#include "platform/fonts.h"
 #include "platform/particles.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
+#include "platform/text_layout.h"
 #include "platform/ui_graphic.h"
+#include "platform/ui_layout.h"
 #include "platform/ui_mask.h"
 #include "platform/ui_rect.h"
 #include "platform/world.h"
@@ -94,6 +98,76 @@ TEST_F(RendererTest, TextDrawsGlyphsInsideItsRectangle) {
             if (At(x, y)[0] > 128) (y >= 20 && y < 80 ? lit : outside)++;
     EXPECT_GT(lit, 300);
     EXPECT_EQ(outside, 0);
+}
+
+// A glyph outside the atlas's start set (Greek) is baked when first drawn; a character the font
+// lacks (CJK) draws the font's missing-glyph shape, not the question mark.
+TEST_F(RendererTest, TextDrawsLateGlyphsAndTheMissingGlyphShape) {
+    SceneObject* label = Element("Label", &canvas_->GetTransform(), {100, 50}, {180, 60});
+    auto* text = label->AddBehaviour<Text>();
+    text->fontSize = 40;
+    auto ink = [&](const char* shown) {
+        text->text = shown;
+        Render();
+        std::vector<bool> lit;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) lit.push_back(At(x, y)[0] > 128);
+        return lit;
+    };
+    const std::vector<bool> none = ink(" "), omega = ink("\xCE\xA9"), missing = ink("\xE4\xB8\xAD"),
+                            question = ink("?");
+    EXPECT_NE(omega, none);
+    EXPECT_NE(omega, question);
+    EXPECT_NE(missing, none);
+    EXPECT_NE(missing, question);
+    EXPECT_EQ(ink("\xCE\xA9"), omega);  // drawn again from the atlas
+}
+
+// A wrapped text sized by the layout (its preferred height) at a line's own width and a hair less:
+// the renderer draws as many lines as were measured, all inside the measured height, the last one
+// too (no blank line left, none drawn over what follows). Wide glyphs, and a spec line with its
+// carriage return.
+TEST_F(RendererTest, WrappedTextDrawsTheLinesItsLayoutMeasured) {
+    const std::shared_ptr<const FontFace> face = Fonts::Face(false);
+    struct Case {
+        std::string text;
+        std::string firstLine;  // the width is this line's own width, or a hair less
+        float less;
+        int lines;
+    };
+    const Case cases[] = {{"WWW MMM MMMM\r\nWW", "WWW MMM", 0, 3},
+                          {"WWW MMM MMMM\r\nWW", "WWW MMM", 0.01f, 4},
+                          {"Fuel system: direct\r", "Fuel system:", 0, 2},
+                          {"Fuel system: direct\r", "Fuel system:", 0.01f, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " at the width of \"" + c.firstLine + "\" less " + std::to_string(c.less));
+        const float width = LayOutText(*face, c.firstLine, 16, false, 0).lines[0].width - c.less;
+        SceneObject* label = Element("Label", &canvas_->GetTransform(), {100, 50}, {width, 0});
+        auto* text = label->AddBehaviour<Text>();
+        text->text = c.text;
+        text->fontSize = 16;
+        text->alignment = TextAlignment::UpperLeft;
+        const float height = LayoutRebuilder::PreferredSize(*label, width).y;
+        label->GetBehaviour<RectTransform>()->sizeDelta.y = height;
+        Render();
+        world_.Destroy(label);
+        world_.EndFrame();
+        // Bands of rows with ink, and ink outside the measured rectangle.
+        int bands = 0, outside = 0, lastInk = -1;
+        const float top = 50 + height / 2, bottom = 50 - height / 2;
+        for (int y = 99; y >= 0; --y) {
+            bool ink = false;
+            for (int x = 0; x < 200; ++x) ink = ink || At(x, y)[0] > 96;
+            if (!ink) continue;
+            if (y > top + 1 || y < bottom - 1) ++outside;
+            if (lastInk != y + 1) ++bands;
+            lastInk = y;
+        }
+        EXPECT_FLOAT_EQ(height, c.lines * 16 * kLineSpacing);
+        EXPECT_EQ(bands, c.lines);
+        EXPECT_EQ(outside, 0);
+        EXPECT_LT(lastInk - bottom, 16 * kLineSpacing) << "the last line is blank";
+    }
 }
 
 }  // namespace

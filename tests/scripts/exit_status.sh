@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Exit statuses of the executable: 0 for a script that holds, 1 at the first failing check (with
 # its line on standard error), 2 for a bad command line (a store path that names no regular file
-# among them), a bad script line or a content error.
+# among them), a bad script line or a content error (a damaged font among them).
 set -u
 exe=$1
 content=$2
@@ -87,7 +87,20 @@ Sprites/Icons/ArrowDown.png|damage:100|content/Sprites/Icons/ArrowDown.png: corr
 Audio/Tap.wav|cut:2000|content/Audio/Tap.wav: chunk runs past the end
 models/Tamo.glb|cut:5000|content/models/Tamo.glb: truncated model
 Specs/Tamo.txt|remove|no readable text resource "Specs/Tamo"
-Taglines/Tagline_Kesta.png|cut:3000|content/Taglines/Tagline_Kesta.png:0: cannot load resource "Taglines/Tagline_Kesta": truncated PNG
+Taglines/Tagline_Kesta.png|cut:3000|content/Taglines/Tagline_Kesta.png: cannot load resource "Taglines/Tagline_Kesta": truncated PNG
 CASES
 "$exe" --headless --prefs :memory: --content "$tmp/content" --script "$tmp/ok.ardeno" || fail "the restored copy must run"
+# A damaged font is a content error too (file: message, status 2), never a crash: cut short,
+# and bytes that are no font at all.
+cp -r "$content" "$tmp/content-font"
+font="$tmp/content-font/fonts/DejaVuSans.ttf"
+head -c 300000 "$content/fonts/DejaVuSans.ttf" >"$font"
+"$exe" --headless --prefs :memory: --content "$tmp/content-font" --script "$tmp/ok.ardeno" 2>"$tmp/err"
+[ $? -eq 2 ] || fail "a cut-short font must exit 2"
+grep -q "fonts/DejaVuSans.ttf: the table 'glyf' lies past the end of the file" "$tmp/err" ||
+    fail "cut-short font text: $(cat "$tmp/err")"
+head -c 4096 /dev/urandom >"$font"
+"$exe" --headless --prefs :memory: --content "$tmp/content-font" --script "$tmp/ok.ardeno" 2>"$tmp/err"
+[ $? -eq 2 ] || fail "a font of random bytes must exit 2"
+grep -q "fonts/DejaVuSans.ttf: not a TrueType font" "$tmp/err" || fail "random font text: $(cat "$tmp/err")"
 echo "exit statuses hold"

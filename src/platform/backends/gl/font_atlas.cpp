@@ -1,215 +1,137 @@
-// Baking of the UI font with the system's stb_truetype and the text layout.
+// Baking glyphs into the atlas (placed by the system's stb_rect_pack, which packs in steps) and
+// placing a text layout's glyphs as quads.
 #include "platform/backends/gl/font_atlas.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstring>
 
 #include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
+
+#include "platform/log.h"
 
 namespace ardeno::gl {
 
 namespace {
 
 // Printable ASCII, Latin-1 and the typographic marks the catalogue's texts use.
-const std::vector<std::pair<uint32_t, uint32_t>> kRanges = {
-    {0x20, 0x7E}, {0xA0, 0xFF}, {0x2010, 0x2027}, {0x20AC, 0x20AC}, {0x2122, 0x2122}, {0x00D7, 0x00D7}};
-
-std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const std::pair<uint32_t, uint32_t> kStartSet[] = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x2010, 0x2027},
+                                                   {0x20AC, 0x20AC}, {0x2122, 0x2122}, {0x00D7, 0x00D7}};
+constexpr int kSide = 1024;
+constexpr int kPadding = 1;
 
 }  // namespace
 
-std::vector<uint32_t> DecodeUtf8(std::string_view text) {
-    std::vector<uint32_t> out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        size_t extra = 0;
-        uint32_t cp = c;
-        if (c >= 0x80) {
-            if ((c >> 5) == 0x6) {
-                extra = 1, cp = c & 0x1F;
-            } else if ((c >> 4) == 0xE) {
-                extra = 2, cp = c & 0x0F;
-            } else if ((c >> 3) == 0x1E) {
-                extra = 3, cp = c & 0x07;
-            } else {
-                extra = text.size();  // a stray continuation or invalid lead byte
-            }
-        }
-        bool ok = i + extra < text.size();
-        for (size_t k = 1; ok && k <= extra; ++k) {
-            const auto b = static_cast<uint8_t>(text[i + k]);
-            ok = (b & 0xC0) == 0x80;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
+struct FontAtlas::Packer {
+    stbrp_context context;
+    std::vector<stbrp_node> nodes;
+};
 
-const FontAtlas::Glyph* FontAtlas::Face::Find(uint32_t codepoint) const {
-    auto it = glyphs.find(codepoint);
-    if (it != glyphs.end()) return &it->second;
-    it = glyphs.find('?');
-    return it != glyphs.end() ? &it->second : nullptr;
-}
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Load(const std::filesystem::path& fontsFolder, std::string* error) {
-    const std::filesystem::path files[2] = {fontsFolder / "DejaVuSans.ttf",
-                                            fontsFolder / "DejaVuSans-Bold.ttf"};
-    std::vector<uint8_t> data[2];
+bool FontAtlas::Build(std::shared_ptr<const TrueTypeFace> regular, std::shared_ptr<const TrueTypeFace> bold,
+                      std::string* error) {
+    faces_[0] = std::move(regular);
+    faces_[1] = std::move(bold);
+    width_ = height_ = kSide;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    packer_ = std::make_unique<Packer>();
+    packer_->nodes.resize(static_cast<size_t>(width_));
+    stbrp_init_target(&packer_->context, width_, height_, packer_->nodes.data(),
+                      static_cast<int>(packer_->nodes.size()));
     for (int f = 0; f < 2; ++f) {
-        auto bytes = ReadFile(files[f]);
-        if (!bytes || bytes->empty()) {
-            *error = "cannot read the font " + files[f].string();
-            return false;
-        }
-        data[f] = std::move(*bytes);
-    }
-    width_ = 1024;
-    height_ = 1024;
-    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, pixels_.data(), width_, height_, 0, 1, nullptr)) {
-        *error = "cannot start the font atlas";
-        return false;
-    }
-    for (int f = 0; f < 2; ++f) {
-        stbtt_fontinfo info;
-        if (!stbtt_InitFont(&info, data[f].data(), stbtt_GetFontOffsetForIndex(data[f].data(), 0))) {
-            stbtt_PackEnd(&pack);
-            *error = "the font " + files[f].string() + " is not a TrueType font";
-            return false;
-        }
-        Face& face = f == 0 ? regular_ : bold_;
-        const float scale = stbtt_ScaleForPixelHeight(&info, kBakedHeight);
-        int ascent = 0, descent = 0, gap = 0;
-        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-        face.ascent = ascent * scale;
-        face.descent = descent * scale;
-        face.lineGap = gap * scale;
-        for (const auto& [first, last] : kRanges) {
-            const int count = static_cast<int>(last - first + 1);
-            std::vector<stbtt_packedchar> chars(static_cast<size_t>(count));
-            if (!stbtt_PackFontRange(&pack, data[f].data(), 0, kBakedHeight, static_cast<int>(first), count,
-                                     chars.data())) {
-                stbtt_PackEnd(&pack);
-                *error = "the font atlas is too small for " + files[f].filename().string();
+        std::vector<int> start = {0};
+        for (const auto& [first, last] : kStartSet)
+            for (uint32_t cp = first; cp <= last; ++cp) start.push_back(faces_[f]->GlyphIndex(cp));
+        for (int glyph : start) {
+            if (glyphs_[f].count(glyph)) continue;
+            Glyph baked;
+            if (!Place(faces_[f]->Rasterise(glyph, kBakedHeight), &baked)) {
+                *error = "the font atlas is too small for the UI font";
                 return false;
             }
-            for (int k = 0; k < count; ++k) {
-                const stbtt_packedchar& pc = chars[static_cast<size_t>(k)];
-                face.glyphs[first + static_cast<uint32_t>(k)] = {pc.xoff,
-                                                                 pc.yoff,
-                                                                 pc.xoff2,
-                                                                 pc.yoff2,
-                                                                 pc.x0 / static_cast<float>(width_),
-                                                                 pc.y0 / static_cast<float>(height_),
-                                                                 pc.x1 / static_cast<float>(width_),
-                                                                 pc.y1 / static_cast<float>(height_),
-                                                                 pc.xadvance};
-            }
+            glyphs_[f][glyph] = baked;
         }
     }
-    stbtt_PackEnd(&pack);
+    dirtyFirst_ = dirtyEnd_ = 0;
     return true;
 }
 
-float FontAtlas::LineWidth(std::string_view text, float fontSize, bool bold) const {
-    const Face& face = FaceOf(bold);
-    const float s = fontSize / kBakedHeight;
-    float w = 0;
-    for (uint32_t cp : DecodeUtf8(text))
-        if (const Glyph* g = face.Find(cp)) w += g->advance * s;
-    return w;
+bool FontAtlas::Place(const TrueTypeFace::Bitmap& bitmap, Glyph* out) {
+    *out = {};
+    if (bitmap.width == 0) return true;
+    stbrp_rect rect{};
+    rect.w = bitmap.width + kPadding;
+    rect.h = bitmap.height + kPadding;
+    if (rect.w > width_ || rect.h > height_ || !stbrp_pack_rects(&packer_->context, &rect, 1) ||
+        !rect.was_packed)
+        return false;
+    for (int row = 0; row < bitmap.height; ++row)
+        std::memcpy(&pixels_[static_cast<size_t>(rect.y + row) * static_cast<size_t>(width_) + rect.x],
+                    &bitmap.pixels[static_cast<size_t>(row) * static_cast<size_t>(bitmap.width)],
+                    static_cast<size_t>(bitmap.width));
+    if (dirtyEnd_ == dirtyFirst_) {
+        dirtyFirst_ = rect.y, dirtyEnd_ = rect.y + bitmap.height;
+    } else {
+        dirtyFirst_ = std::min(dirtyFirst_, rect.y), dirtyEnd_ = std::max(dirtyEnd_, rect.y + bitmap.height);
+    }
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    *out = {static_cast<float>(bitmap.x0),
+            static_cast<float>(bitmap.y0),
+            static_cast<float>(bitmap.x0 + bitmap.width),
+            static_cast<float>(bitmap.y0 + bitmap.height),
+            static_cast<float>(rect.x) / w,
+            static_cast<float>(rect.y) / h,
+            static_cast<float>(rect.x + bitmap.width) / w,
+            static_cast<float>(rect.y + bitmap.height) / h};
+    return true;
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float fontSize, bool bold,
-                                         TextAlignment alignment, bool wrap, const Rect& rect) const {
-    const Face& face = FaceOf(bold);
-    const float s = fontSize / kBakedHeight;
-    const std::vector<uint32_t> cps = DecodeUtf8(text);
-    auto advance = [&](uint32_t cp) {
-        const Glyph* g = face.Find(cp);
-        return g ? g->advance * s : 0.0f;
-    };
-
-    // Break into lines: at '\n', and with wrap at the last space before the line overflows.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start <= cps.size()) {
-        float width = 0;
-        size_t i = start, lastSpace = SIZE_MAX;
-        float widthAtSpace = 0;
-        bool broke = false;
-        for (; i < cps.size() && cps[i] != '\n'; ++i) {
-            const float a = advance(cps[i]);
-            if (wrap && width + a > rect.width && i > start) {
-                if (lastSpace != SIZE_MAX) {
-                    lines.push_back({start, lastSpace, widthAtSpace});
-                    start = lastSpace + 1;
-                } else {
-                    lines.push_back({start, i, width});
-                    start = i;
-                }
-                broke = true;
-                break;
-            }
-            if (cps[i] == ' ') {
-                lastSpace = i;
-                widthAtSpace = width;
-            }
-            width += a;
-        }
-        if (broke) continue;
-        lines.push_back({start, i, width});
-        start = i + 1;
-        if (i >= cps.size()) break;
+const FontAtlas::Glyph& FontAtlas::Bake(bool bold, int glyph) {
+    auto& baked = glyphs_[bold ? 1 : 0];
+    if (auto it = baked.find(glyph); it != baked.end()) return it->second;
+    Glyph g;
+    if (!Place(faces_[bold ? 1 : 0]->Rasterise(glyph, kBakedHeight), &g) && !reportedFull_) {
+        reportedFull_ = true;
+        Log::Error("the font atlas is full: glyphs added from now on draw blank");
     }
+    return baked[glyph] = g;
+}
 
-    const float lineHeight = (face.ascent - face.descent + face.lineGap) * s;
-    const float blockHeight = lineHeight * static_cast<float>(lines.size()) - face.lineGap * s;
+bool FontAtlas::TakeDirtyRows(int* first, int* end) {
+    if (dirtyEnd_ == dirtyFirst_) return false;
+    *first = dirtyFirst_, *end = dirtyEnd_;
+    dirtyFirst_ = dirtyEnd_ = 0;
+    return true;
+}
+
+std::vector<GlyphQuad> FontAtlas::Quads(const TextLayout& layout, float fontSize, bool bold,
+                                        TextAlignment alignment, const Rect& rect, float scale) {
+    const float s = fontSize / kBakedHeight;
+    const float blockHeight = layout.Height();
     const int column = static_cast<int>(alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     float top = row == 0   ? rect.y + rect.height
                 : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
                            : rect.y + blockHeight;
-
     std::vector<GlyphQuad> quads;
-    quads.reserve(cps.size());
-    for (const Line& line : lines) {
-        const float baseline = top - face.ascent * s;
-        float x = column == 0   ? rect.x
-                  : column == 1 ? rect.x + (rect.width - line.width) * 0.5f
-                                : rect.x + rect.width - line.width;
-        for (size_t i = line.begin; i < line.end; ++i) {
-            const Glyph* g = face.Find(cps[i]);
-            if (!g) continue;
-            if (g->x1 > g->x0 && g->y1 > g->y0) {
-                GlyphQuad q;
-                q.rect = {x + g->x0 * s, baseline - g->y1 * s, (g->x1 - g->x0) * s, (g->y1 - g->y0) * s};
-                q.uvMin = {g->u0, g->v0};
-                q.uvMax = {g->u1, g->v1};
-                quads.push_back(q);
-            }
-            x += g->advance * s;
+    for (const TextLine& line : layout.lines) {
+        const float baseline = top - layout.baseline;
+        const float left = column == 0   ? rect.x
+                           : column == 1 ? rect.x + (rect.width - line.width) * 0.5f
+                                         : rect.x + rect.width - line.width;
+        for (const PlacedGlyph& placed : line.glyphs) {
+            const Glyph& g = Bake(bold, placed.glyph);
+            if (g.x1 <= g.x0 || g.y1 <= g.y0) continue;
+            const float x = left + placed.x;
+            GlyphQuad q;
+            q.rect = {(x + g.x0 * s) * scale, (baseline - g.y1 * s) * scale, (g.x1 - g.x0) * s * scale,
+                      (g.y1 - g.y0) * s * scale};
+            q.uvMin = {g.u0, g.v0};
+            q.uvMax = {g.u1, g.v1};
+            quads.push_back(q);
         }
-        top -= lineHeight;
+        top -= layout.lineHeight;
     }
     return quads;
 }

@@ -1,16 +1,18 @@
-// The UI font: DejaVu Sans and DejaVu Sans Bold (content/fonts/) baked once into one alpha atlas
-// at a fixed pixel height, and the text layout the UI renderer draws from it (UTF-8, line breaks,
-// word wrap, nine alignments). Glyphs missing from the atlas draw as '?'. CPU side only: the
-// renderer uploads Pixels() as a one-channel texture.
+// The UI font's glyph atlas: one alpha texture of glyphs of both faces rasterised at a fixed pixel
+// height. The catalogue's characters (ASCII, Latin-1, typographic marks) and each face's
+// missing-glyph shape are baked at start; any other glyph a text lays out is baked when first
+// drawn. Turns a text layout into quads. CPU side only: the renderer uploads Pixels() as a
+// one-channel texture, and again the rows DirtyRows() names after a glyph was added.
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backends/truetype_face.h"
 #include "platform/maths.h"
+#include "platform/text_layout.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_rect.h"
 
@@ -23,40 +25,47 @@ struct GlyphQuad {
 
 class FontAtlas {
 public:
-    // Reads and bakes both faces; false with a one-line reason in *error.
-    bool Load(const std::filesystem::path& fontsFolder, std::string* error);
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Bakes the start set of both faces (kept by the atlas); false with a one-line reason in *error.
+    bool Build(std::shared_ptr<const TrueTypeFace> regular, std::shared_ptr<const TrueTypeFace> bold,
+               std::string* error);
+    // The face whose glyphs the atlas bakes: texts are laid out on it.
+    const FontFace& Face(bool bold) const { return *faces_[bold ? 1 : 0]; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // The band of rows changed since the last call ([first, end), empty when none).
+    bool TakeDirtyRows(int* first, int* end);
 
-    // Lays out text of the given size (the baked height scaled to fontSize units) inside rect.
-    std::vector<GlyphQuad> Layout(std::string_view text, float fontSize, bool bold, TextAlignment alignment,
-                                  bool wrap, const Rect& rect) const;
-    // Width of one line of text at the size.
-    float LineWidth(std::string_view text, float fontSize, bool bold) const;
+    // The quads of a laid-out text of the given size placed in rect with the alignment, scaled
+    // by `scale` (layout units to pixels).
+    std::vector<GlyphQuad> Quads(const TextLayout& layout, float fontSize, bool bold, TextAlignment alignment,
+                                 const Rect& rect, float scale);
 
     static constexpr float kBakedHeight = 48.0f;
 
 private:
     struct Glyph {
-        float x0, y0, x1, y1;  // offsets from the pen position in baked pixels, y down
-        float u0, v0, u1, v1;
-        float advance;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // offsets from the pen position in baked pixels, y down
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
-    struct Face {
-        std::unordered_map<uint32_t, Glyph> glyphs;
-        float ascent = 0, descent = 0, lineGap = 0;  // baked pixels
-        const Glyph* Find(uint32_t codepoint) const;
-    };
-    const Face& FaceOf(bool bold) const { return bold ? bold_ : regular_; }
+    struct Packer;
 
+    const Glyph& Bake(bool bold, int glyph);
+    bool Place(const TrueTypeFace::Bitmap& bitmap, Glyph* out);
+
+    std::shared_ptr<const TrueTypeFace> faces_[2];
+    std::unordered_map<int, Glyph> glyphs_[2];
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
-    Face regular_, bold_;
+    std::unique_ptr<Packer> packer_;
+    int dirtyFirst_ = 0, dirtyEnd_ = 0;
+    bool reportedFull_ = false;
 };
-
-// Decodes UTF-8 into code points; a malformed byte reads as U+FFFD.
-std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace ardeno::gl

@@ -10,6 +10,7 @@
 #include "platform/backends/gl/texture_cache.h"
 #include "platform/backends/gl/ui_renderer.h"
 #include "platform/camera.h"
+#include "platform/fonts.h"
 #include "platform/resources.h"
 
 namespace ardeno::gl {
@@ -26,7 +27,7 @@ bool AnyCameraDraws() {
 class GlRenderer final : public Renderer {
 public:
     bool Init(std::string* error) {
-        if (!font_.Load(Resources::ContentRoot() / "fonts", error)) return false;
+        if (!BuildFont(error)) return false;
         textures_ = std::make_unique<TextureCache>();
         // OpenGL ES 3.0 has no multisample textures: there the frame is a multisample renderbuffer
         // that the blit resolves.
@@ -39,6 +40,23 @@ public:
     }
 
     ~GlRenderer() override { ReleaseTargets(); }
+
+    // The faces are the ones the text layout measures with (read and checked once per content
+    // folder); the atlas bakes their glyphs.
+    bool BuildFont(std::string* error) {
+        std::vector<ContentError> errors;
+        if (!Fonts::Load(Resources::ContentRoot(), &errors)) {
+            *error = errors.front().Text();
+            return false;
+        }
+        auto regular = std::dynamic_pointer_cast<const TrueTypeFace>(Fonts::Face(false));
+        auto bold = std::dynamic_pointer_cast<const TrueTypeFace>(Fonts::Face(true));
+        if (!regular || !bold) {
+            *error = "the UI font is not a TrueType face";
+            return false;
+        }
+        return font_.Build(std::move(regular), std::move(bold), error);
+    }
 
     void DrawFrame(World& world, int width, int height) override {
         stats_ = {};

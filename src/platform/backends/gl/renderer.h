@@ -15,8 +15,9 @@ namespace ardeno::gl {
 
 class Renderer {
 public:
-    // Builds the programs and bakes the font (from <content root>/fonts); nothing, with a
-    // one-line reason in *error, when either fails.
+    // Builds the programs and bakes the font (the faces of <content root>/fonts, read and checked
+    // through Fonts unless already loaded); nothing, with a one-line reason in *error, when either
+    // fails.
     static std::unique_ptr<Renderer> Create(std::string* error);
     virtual ~Renderer() = default;
 

@@ -8,6 +8,7 @@
 #include "platform/backends/gl/shader_sources.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/text_layout.h"
 #include "platform/ui_events.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_mask.h"
@@ -35,7 +36,7 @@ Rect ToPixels(const Rect& r, float scale) {
 
 }  // namespace
 
-bool UiRenderer::Init(const FontAtlas& font, TextureCache& textures) {
+bool UiRenderer::Init(FontAtlas& font, TextureCache& textures) {
     font_ = &font;
     textures_ = &textures;
     if (!program_.Build("ui", kUiVertexShader, kUiFragmentShader)) return false;
@@ -192,10 +193,26 @@ void UiRenderer::DrawText(Text& text, float scale, float alpha) {
     Color color = Multiply(text.color, TintOf(text));
     color.a *= alpha;
     if (color.a <= 0.0f) return;
-    const Rect r = ToPixels(rt->CanvasRect(), scale);
-    for (const GlyphQuad& g :
-         font_->Layout(text.text, text.fontSize * scale, text.bold, text.alignment, text.wrap, r))
-        Quad(fontTexture_, g.rect, g.uvMin, g.uvMax, color, 0, 1);
+    // Laid out in canvas units, as the layout measured it, and only then scaled to pixels.
+    const Rect r = rt->CanvasRect();
+    const TextLayout layout =
+        LayOutText(font_->Face(text.bold), text.text, text.fontSize, text.wrap, r.width);
+    const std::vector<GlyphQuad> quads =
+        font_->Quads(layout, text.fontSize, text.bold, text.alignment, r, scale);
+    UploadNewGlyphs();
+    for (const GlyphQuad& g : quads) Quad(fontTexture_, g.rect, g.uvMin, g.uvMax, color, 0, 1);
+}
+
+// Glyphs baked for this text fill atlas space that no quad drawn so far samples, so the texture
+// can take them before the pending batch is flushed.
+void UiRenderer::UploadNewGlyphs() {
+    int first = 0, end = 0;
+    if (!font_->TakeDirtyRows(&first, &end)) return;
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(
+        GL_TEXTURE_2D, 0, 0, first, font_->Width(), end - first, GL_RED, GL_UNSIGNED_BYTE,
+        font_->Pixels().data() + static_cast<size_t>(first) * static_cast<size_t>(font_->Width()));
 }
 
 void UiRenderer::DrawParticles(ParticleEmitter& emitter, float scale, float alpha) {

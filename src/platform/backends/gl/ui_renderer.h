@@ -25,7 +25,7 @@ struct FrameStats;
 
 class UiRenderer {
 public:
-    bool Init(const FontAtlas& font, TextureCache& textures);
+    bool Init(FontAtlas& font, TextureCache& textures);
     ~UiRenderer();
     void Draw(World& world, int width, int height, FrameStats& stats);
 
@@ -44,6 +44,7 @@ private:
     void DrawObject(SceneObject& object, float scale, Clip clip);
     void DrawImage(SceneObject& object, Image& image, float scale, float alpha);
     void DrawText(Text& text, float scale, float alpha);
+    void UploadNewGlyphs();
     void DrawParticles(ParticleEmitter& emitter, float scale, float alpha);
     Color TintOf(const Graphic& graphic) const;
     void Quad(GLuint texture, const Rect& pixels, Vector2 uvMin, Vector2 uvMax, Color color, float param,
@@ -51,7 +52,7 @@ private:
     void SetClip(const Clip& clip);
     void Flush();
 
-    const FontAtlas* font_ = nullptr;
+    FontAtlas* font_ = nullptr;
     TextureCache* textures_ = nullptr;
     Program program_;
     GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0;
