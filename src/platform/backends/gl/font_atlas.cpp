@@ -29,8 +29,7 @@ struct FontAtlas::Packer {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Build(std::shared_ptr<const TrueTypeFace> regular, std::shared_ptr<const TrueTypeFace> bold,
-                      std::string* error) {
+void FontAtlas::Build(std::shared_ptr<const TrueTypeFace> regular, std::shared_ptr<const TrueTypeFace> bold) {
     faces_[0] = std::move(regular);
     faces_[1] = std::move(bold);
     width_ = height_ = kSide;
@@ -40,21 +39,11 @@ bool FontAtlas::Build(std::shared_ptr<const TrueTypeFace> regular, std::shared_p
     stbrp_init_target(&packer_->context, width_, height_, packer_->nodes.data(),
                       static_cast<int>(packer_->nodes.size()));
     for (int f = 0; f < 2; ++f) {
-        std::vector<int> start = {0};
+        Bake(f == 1, 0);
         for (const auto& [first, last] : kStartSet)
-            for (uint32_t cp = first; cp <= last; ++cp) start.push_back(faces_[f]->GlyphIndex(cp));
-        for (int glyph : start) {
-            if (glyphs_[f].count(glyph)) continue;
-            Glyph baked;
-            if (!Place(faces_[f]->Rasterise(glyph, kBakedHeight), &baked)) {
-                *error = "the font atlas is too small for the UI font";
-                return false;
-            }
-            glyphs_[f][glyph] = baked;
-        }
+            for (uint32_t cp = first; cp <= last; ++cp) Bake(f == 1, faces_[f]->GlyphIndex(cp));
     }
     dirtyFirst_ = dirtyEnd_ = 0;
-    return true;
 }
 
 bool FontAtlas::Place(const TrueTypeFace::Bitmap& bitmap, Glyph* out) {
@@ -93,7 +82,7 @@ const FontAtlas::Glyph& FontAtlas::Bake(bool bold, int glyph) {
     Glyph g;
     if (!Place(faces_[bold ? 1 : 0]->Rasterise(glyph, kBakedHeight), &g) && !reportedFull_) {
         reportedFull_ = true;
-        Log::Error("the font atlas is full: glyphs added from now on draw blank");
+        Log::Error("the font atlas is full: glyphs that find no room in it draw blank");
     }
     return baked[glyph] = g;
 }

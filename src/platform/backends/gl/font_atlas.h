@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,9 +29,9 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Bakes the start set of both faces (kept by the atlas); false with a one-line reason in *error.
-    bool Build(std::shared_ptr<const TrueTypeFace> regular, std::shared_ptr<const TrueTypeFace> bold,
-               std::string* error);
+    // Bakes the start set of both faces (kept by the atlas). A glyph that finds no room draws
+    // blank, with one log line.
+    void Build(std::shared_ptr<const TrueTypeFace> regular, std::shared_ptr<const TrueTypeFace> bold);
     // The face whose glyphs the atlas bakes: texts are laid out on it.
     const FontFace& Face(bool bold) const { return *faces_[bold ? 1 : 0]; }
 

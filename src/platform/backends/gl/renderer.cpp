@@ -55,7 +55,8 @@ public:
             *error = "the UI font is not a TrueType face";
             return false;
         }
-        return font_.Build(std::move(regular), std::move(bold), error);
+        font_.Build(std::move(regular), std::move(bold));
+        return true;
     }
 
     void DrawFrame(World& world, int width, int height) override {
