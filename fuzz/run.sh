@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-15}
 runs=${2:--1}
 jobs=${3:-1}
-targets=${FUZZ_TARGETS:-content specs script frames media}
+targets=${FUZZ_TARGETS:-content specs script frames media fonts}
 [ "$jobs" -ge 1 ] || { echo "usage: fuzz/run.sh [SECONDS [RUNS [JOBS]]]" >&2; exit 2; }
 cmake --preset asan >/dev/null
 # shellcheck disable=SC2086
