@@ -191,5 +191,26 @@ TEST(TrueTypeCheck, AcceptsTheUiFontAndBlankGlyphs) {
     }
 }
 
+// Fonts the fuzzer found that pass the check with glyphs thousands of pixels across (their
+// bitmaps asked for gigabytes, and their steep edges tripped the system rasteriser's rounding
+// asserts, which abort): every glyph rasterises, none larger than 16 font sizes.
+TEST(TrueTypeCheck, OversizedGlyphsRasteriseBoundedAndBlank) {
+    for (const char* name : {"huge-glyph.ttf", "steep-edges.ttf", "tall-glyph.ttf"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto face =
+            TrueTypeFace::Read(Read(std::filesystem::path(ARDENO_FIXTURES_DIR) / "fonts" / name), &error);
+        ASSERT_TRUE(face) << error;
+        int blank = 0;
+        for (int g = 0; g < face->GlyphCount(); ++g) {
+            const TrueTypeFace::Bitmap bitmap = face->Rasterise(g, 48);
+            EXPECT_LE(bitmap.width, 16 * 48);
+            EXPECT_LE(bitmap.height, 16 * 48);
+            blank += bitmap.pixels.empty() ? 1 : 0;
+        }
+        EXPECT_GT(blank, 0);
+    }
+}
+
 }  // namespace
 }  // namespace ardeno

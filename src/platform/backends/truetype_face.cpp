@@ -1,16 +1,30 @@
 // The TrueType face over the system's stb_truetype: checked first, then read for metrics and
 // glyph outlines. The glyph's bitmap is sized from its outline's own points, not the box the file
-// states, so a wrong box in a file cannot make the rasteriser write outside the bitmap.
+// states, so a wrong box in a file cannot make the rasteriser write outside the bitmap; a glyph
+// larger than kMaxGlyphSizes font sizes draws blank rather than taking gigabytes.
+//
+// stb_truetype is compiled here, private to this file, with its asserts off: the rasteriser's
+// asserts check float rounding on steep edges (its writes are range-checked on their own), and
+// the system's build aborts on them, which a damaged glyph can reach.
 #include "platform/backends/truetype_face.h"
 
 #include <algorithm>
 #include <cmath>
 
+#define STBTT_STATIC
+#define STBTT_assert(x) ((void)0)
+#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #include "platform/backends/truetype_check.h"
 
 namespace ardeno {
+
+namespace {
+
+constexpr int kMaxGlyphSizes = 16;
+
+}  // namespace
 
 std::unique_ptr<FontFace> ReadFontFace(std::vector<uint8_t> bytes, std::string* error) {
     return TrueTypeFace::Read(std::move(bytes), error);
@@ -78,7 +92,8 @@ TrueTypeFace::Bitmap TrueTypeFace::Rasterise(int glyph, float pixelHeight) const
     const int x1 = static_cast<int>(std::ceil(maxX * scale)), y1 = static_cast<int>(std::ceil(-minY * scale));
     out.width = x1 - out.x0;
     out.height = y1 - out.y0;
-    if (out.width > 0 && out.height > 0) {
+    const int limit = static_cast<int>(kMaxGlyphSizes * pixelHeight);
+    if (out.width > 0 && out.height > 0 && out.width <= limit && out.height <= limit) {
         out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
         stbtt__bitmap target{out.width, out.height, out.width, out.pixels.data()};
         stbtt_Rasterize(&target, 0.35f, vertices, count, scale, scale, 0, 0, out.x0, out.y0, 1, nullptr);
