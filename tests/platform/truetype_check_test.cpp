@@ -79,6 +79,8 @@ TEST(TrueTypeCheck, RefusesDamagedFontsWithTheirReason) {
         {"a table directory longer than the file", [](Font& f) { Put16(f, 4, 0xFFFF); }, "table directory"},
         {"a table missing", [](Font& f) { std::memcpy(&f[Record(f, "hmtx")], "xxxx", 4); },
          "no 'hmtx' table"},
+        {"a table at the file's start, which the rasteriser counts as missing",
+         [](Font& f) { Put32(f, Record(f, "maxp") + 8, 0); }, "no 'maxp' table"},
         {"a damaged header", [](Font& f) { Put32(f, Table(f, "head").first + 12, 0); }, "magic"},
         {"an unknown glyph location format", [](Font& f) { Put16(f, Table(f, "head").first + 50, 7); },
          "location format"},

@@ -81,12 +81,14 @@ private:
         return tag;
     }
 
-    // The first record of the tag, as the rasteriser takes it.
+    // The first record of the tag, as the rasteriser takes it: at offset 0 the rasteriser
+    // counts the table as missing (and would take defaults, or another outline format).
     std::optional<Window> Find(const char* tag) const {
         for (uint32_t i = 0; i < tables_; ++i) {
             const uint64_t record = 12 + 16ull * i;
-            if (std::memcmp(file_.bytes + record, tag, 4) == 0)
-                return file_.Sub(file_.U32(record + 8), file_.U32(record + 12));
+            if (std::memcmp(file_.bytes + record, tag, 4) != 0) continue;
+            if (file_.U32(record + 8) == 0) return std::nullopt;
+            return file_.Sub(file_.U32(record + 8), file_.U32(record + 12));
         }
         return std::nullopt;
     }
