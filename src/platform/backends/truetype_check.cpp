@@ -312,9 +312,7 @@ private:
             const uint16_t flags = data.U16(at), component = data.U16(at + 2);
             at += 4;
             if (!(flags & 2)) return Fail(name + " places a component by matching points");
-            // The rasteriser reads the index as signed 16 bits.
-            if (component >= glyphCount_ || component >= 0x8000)
-                return Fail(name + " refers to a glyph the font does not have");
+            if (component >= glyphCount_) return Fail(name + " refers to a glyph the font does not have");
             const uint64_t argBytes = (flags & 1) ? 4 : 2;
             const uint64_t scaleBytes = (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
             if (!data.Has(at, argBytes + scaleBytes)) return Fail(name + " is cut short in its components");
