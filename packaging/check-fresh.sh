@@ -38,6 +38,14 @@ for conf in /etc/apt/apt.conf.d/*; do
   if grep -q "Acquire::" "$conf" 2>/dev/null; then cp "$conf" "$root/etc/apt/apt.conf.d/"; fi
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's own certificate authorities and npm settings (a network that reaches the npm
+# registry through a proxy of its own needs them; elsewhere they are the system's defaults).
+if ls /usr/local/share/ca-certificates/*.crt >/dev/null 2>&1; then
+  mkdir -p "$root/usr/local/share/ca-certificates" "$root/etc/ssl/certs"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
+fi
+[ ! -f /etc/npmrc ] || cp /etc/npmrc "$root/etc/npmrc"
 chroot "$root" useradd -m -s /bin/bash newcomer
 echo "newcomer ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/newcomer"
 chmod 440 "$root/etc/sudoers.d/newcomer"

@@ -13,6 +13,9 @@ if ! tools/web/build-deps.sh >build/web-deps.log 2>&1; then
 fi
 tools/build-preset.sh web
 if [ "${1:-}" = "--test-driver" ]; then
-  npm ci --prefix tests/web --no-audit --no-fund --silent >build/web-npm.log 2>&1 ||
-    { cat build/web-npm.log >&2; exit 1; }
+  if ! npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >build/web-npm.log 2>&1; then
+    echo "web: installing the browser test's npm packages failed; build/web-npm.log:" >&2
+    tail -n 20 build/web-npm.log >&2
+    exit 1
+  fi
 fi
