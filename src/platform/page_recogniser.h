@@ -83,6 +83,9 @@ struct PageRecogniserOptions {
 };
 
 class PageRecogniser;
+namespace recogniser {
+struct PageDatabase;
+}
 
 struct PageRecogniserLoad {
     std::unique_ptr<PageRecogniser> recogniser;  // set on success
@@ -100,6 +103,10 @@ public:
                                          const PageRecogniserOptions& options = {});
     static PageRecogniserLoad FromFiles(const std::vector<PageFile>& pages,
                                         const PageRecogniserOptions& options = {});
+    // Pages trained beforehand and written by WriteTrainedPages (no training, no page files): how
+    // a build without the trainer gets its pages. Refused when they were trained by another build.
+    static PageRecogniserLoad FromTrainedPages(const std::filesystem::path& file,
+                                               const PageRecogniserOptions& options = {});
     ~PageRecogniser();
     PageRecogniser(const PageRecogniser&) = delete;
     PageRecogniser& operator=(const PageRecogniser&) = delete;
@@ -107,6 +114,8 @@ public:
     int PageCount() const;
     const std::string& PageName(int pageId) const;
     PageQuality Quality(int pageId) const;
+    // Every page as trained, with its name, in one file; false when the file cannot be written.
+    bool WriteTrainedPages(const std::filesystem::path& file) const;
 
     // Pages in one image on its own: no tracking state is read or changed, nothing is smoothed.
     std::vector<PageSighting> Detect(const ImageView& frame);
@@ -124,6 +133,8 @@ public:
 
 private:
     explicit PageRecogniser(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<PageRecogniser> Wrap(std::unique_ptr<recogniser::PageDatabase> db,
+                                                const PageRecogniserOptions& options);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,7 +1,8 @@
 // ardeno-scan: runs the page recogniser over images, videos and folders of frames and prints, per
 // frame, the pages found with their corners and the time spent (text or one JSON object a line).
-// Tracking runs across the frames of one video or folder; single images are independent.
-// Exit status 0; 2 for a bad command line or an unreadable source or page folder.
+// Tracking runs across the frames of one video or folder; single images are independent. With
+// --write-trained it writes the trained pages into one file (what the web build recognises with).
+// Exit status 0; 2 for a bad command line, an unreadable source or page folder or an unwritable file.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,10 +19,11 @@ namespace fs = std::filesystem;
 using namespace ardeno;
 
 constexpr const char* kUsage =
-    "usage: ardeno-scan [--pages DIR] [--json] SOURCE...\n"
+    "usage: ardeno-scan [--pages DIR] [--json] [--write-trained FILE] SOURCE...\n"
     "  SOURCE   an image, a video, or a folder of images (frames, sorted by name)\n"
     "  --pages  folder of catalogue pages (*.png); default: the content folder's pages/\n"
-    "  --json   one JSON object per frame: source, frame, ms, found[{model, corners}]\n";
+    "  --json   one JSON object per frame: source, frame, ms, found[{model, corners}]\n"
+    "  --write-trained  write the trained pages to FILE (then SOURCE is optional)\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "ardeno-scan: %s\n", problem.c_str());
@@ -97,6 +99,7 @@ void PrintFrame(const std::string& source, int frame, double ms, const std::vect
 
 int main(int argc, char** argv) {
     fs::path pagesDir;
+    fs::path trainedFile;
     bool json = false;
     std::vector<std::string> sources;
     for (int i = 1; i < argc; ++i) {
@@ -106,6 +109,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--pages") {
             if (i + 1 >= argc) return Usage("--pages needs a folder");
             pagesDir = argv[++i];
+        } else if (arg == "--write-trained") {
+            if (i + 1 >= argc) return Usage("--write-trained needs a file");
+            trainedFile = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -115,7 +121,7 @@ int main(int argc, char** argv) {
             sources.push_back(arg);
         }
     }
-    if (sources.empty()) return Usage("no source given");
+    if (sources.empty() && trainedFile.empty()) return Usage("no source given");
 
     std::vector<std::unique_ptr<FrameSource>> opened;
     for (const std::string& s : sources) {
@@ -136,6 +142,11 @@ int main(int argc, char** argv) {
     }
     if (!load.warning.empty()) std::fprintf(stderr, "ardeno-scan: %s\n", load.warning.c_str());
     PageRecogniser& recogniser = *load.recogniser;
+    if (!trainedFile.empty() && !recogniser.WriteTrainedPages(trainedFile)) {
+        std::fprintf(stderr, "ardeno-scan: %s: cannot write the trained pages\n",
+                     trainedFile.string().c_str());
+        return 2;
+    }
 
     int status = 0;
     for (size_t s = 0; s < sources.size(); ++s) {

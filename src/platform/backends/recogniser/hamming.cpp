@@ -1,5 +1,5 @@
-// Hamming distance dispatch: the population-count kernel when the CPU has the instruction, a
-// portable bit count (no special instruction) otherwise.
+// Hamming distance dispatch: the population-count kernel when the CPU has the instruction (always
+// in WebAssembly, whose base instruction set holds it), a portable bit count otherwise.
 #include "platform/backends/recogniser/hamming.h"
 
 #include <cstring>
@@ -21,6 +21,8 @@ bool DetectPopcount() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt");
+#elif defined(__wasm__)
+    return true;
 #else
     return false;
 #endif

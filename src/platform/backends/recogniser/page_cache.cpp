@@ -1,5 +1,6 @@
-// Trained-page cache files: a magic word, the layout version, the training fingerprint, sizes,
-// points, descriptors, appearance and quality, little-endian as the machine writes them.
+// Trained-page records: a magic word, the layout version, the training fingerprint, sizes, points,
+// descriptors, appearance and quality, little-endian as the machine writes them; and the cache
+// files holding one record each.
 #include "platform/backends/recogniser/page_cache.h"
 
 #include <cstdlib>
@@ -69,10 +70,7 @@ std::filesystem::path CacheFile(const std::filesystem::path& dir, uint64_t hash)
     return dir / name;
 }
 
-std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<PageTarget> ParsePage(const std::string& data) {
     Reader r(data);
     char magic[8];
     uint32_t version = 0;
@@ -100,7 +98,7 @@ std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
     return t;
 }
 
-bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& t) {
+std::string SerialisePage(const PageTarget& t) {
     std::string out(kMagic, 8);
     Put(out, kLayoutVersion);
     Put(out, TrainingFingerprint());
@@ -117,11 +115,22 @@ bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& t) {
     Put(out, t.quality.keptPoints);
     Put(out, t.quality.coverage);
     Put(out, t.quality.repeatability);
+    return out;
+}
 
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& out) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path temporary = file.string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(reinterpret_cast<uintptr_t>(&t));
+                                            std::to_string(reinterpret_cast<uintptr_t>(&out));
     {
         std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
         if (!o || !o.write(out.data(), static_cast<std::streamsize>(out.size()))) {
@@ -130,8 +139,19 @@ bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& t) {
         }
     }
     std::filesystem::rename(temporary, file, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
+    if (!ec) return true;
+    std::error_code ignored;  // the rename's failure is what counts, not the clean-up's
+    std::filesystem::remove(temporary, ignored);
+    return false;
+}
+
+std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file) {
+    const std::optional<std::string> data = ReadWholeFile(file);
+    return data ? ParsePage(*data) : std::nullopt;
+}
+
+bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& target) {
+    return WriteFileAtomically(file, SerialisePage(target));
 }
 
 }  // namespace ardeno::recogniser

@@ -23,6 +23,15 @@ uint64_t PageHash(const std::vector<uint8_t>& bytes, uint64_t training = Trainin
 std::filesystem::path DefaultCacheDir();
 std::filesystem::path CacheFile(const std::filesystem::path& dir, uint64_t hash);
 
+// One trained page as bytes (the cache file's content; also a record of the trained-pages file).
+// Parsing gives nothing for damaged bytes or a page trained by another build (fingerprint).
+std::string SerialisePage(const PageTarget& target);
+std::optional<PageTarget> ParsePage(const std::string& data);
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// Through a temporary file and a rename; false (and nothing left behind) when it cannot be written.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes);
+
 std::optional<PageTarget> ReadCachedPage(const std::filesystem::path& file);
 // False (and nothing left behind) when the folder or file cannot be written.
 bool WriteCachedPage(const std::filesystem::path& file, const PageTarget& target);

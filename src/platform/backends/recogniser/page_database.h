@@ -1,7 +1,7 @@
-// The page database: every page trained (or read from the cache), their descriptors in one hash
-// index, and which page and point each indexed descriptor belongs to. Built once by the
-// recogniser; read-only afterwards. A page file that cannot be read or trained is left out with a
-// one-line message naming it; only when no page is left does the build fail.
+// The page database: every page trained (or read from the cache or a trained-pages file), their
+// descriptors in one hash index, and which page and point each indexed descriptor belongs to.
+// Built once by the recogniser; read-only afterwards. A page file that cannot be read or trained is left out
+// with a one-line message naming it; only when no page is left does the build fail.
 #pragma once
 
 #include <filesystem>
@@ -35,7 +35,10 @@ struct DatabaseLoad {
     std::vector<std::string> skipped;  // one line per page file left out, naming it
 };
 
+// From page files: trained pages from the cache, the others trained and cached, then indexed.
 DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::filesystem::path& cacheDir,
                                int threads);
+// Indexes pages already trained (the last step of the build above); `threads` at least 1.
+std::unique_ptr<PageDatabase> IndexPages(std::vector<PageTarget> pages, int threads);
 
 }  // namespace ardeno::recogniser

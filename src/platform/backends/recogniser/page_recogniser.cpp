@@ -1,16 +1,17 @@
-// The page recogniser's public face: loads the page database, detects pages in still images and
-// runs the tracker over sequences at the working resolution, reporting corners in the frame's own
-// pixels and turning them into poses with the camera model.
+// The page recogniser's public face: holds the page database (here from a trained-pages file; from
+// page files in page_recogniser_files.cpp), detects pages in still images and runs the tracker over
+// sequences at the working resolution, reporting corners in the frame's own pixels and turning them
+// into poses with the camera model.
 #include "platform/page_recogniser.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/backends/recogniser/page_cache.h"
 #include "platform/backends/recogniser/page_database.h"
 #include "platform/backends/recogniser/page_detector.h"
 #include "platform/backends/recogniser/page_pose.h"
 #include "platform/backends/recogniser/page_tracker.h"
+#include "platform/backends/recogniser/trained_pages.h"
 #include "platform/backends/recogniser/working_frame.h"
 
 namespace ardeno {
@@ -43,49 +44,29 @@ struct PageRecogniser::Impl {
 PageRecogniser::PageRecogniser(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PageRecogniser::~PageRecogniser() = default;
 
-PageRecogniserLoad PageRecogniser::FromFolder(const std::filesystem::path& folder,
-                                              const PageRecogniserOptions& options) {
-    PageRecogniserLoad load;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        load.error = folder.string() + ": not a folder of catalogue pages";
-        return load;
-    }
-    std::vector<PageFile> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".png")
-            files.push_back({entry.path().stem().string(), entry.path()});
-    }
-    if (ec) {
-        load.error = folder.string() + ": cannot list the folder (" + ec.message() + ")";
-        return load;
-    }
-    if (files.empty()) {
-        load.error = folder.string() + ": no catalogue pages (*.png) in the folder";
-        return load;
-    }
-    std::sort(files.begin(), files.end(),
-              [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
-    return FromFiles(files, options);
-}
-
-PageRecogniserLoad PageRecogniser::FromFiles(const std::vector<PageFile>& pages,
-                                             const PageRecogniserOptions& options) {
-    PageRecogniserLoad load;
-    const std::filesystem::path cacheDir = options.cacheDir.empty() ? DefaultCacheDir() : options.cacheDir;
-    DatabaseLoad db = BuildPageDatabase(pages, cacheDir, options.buildThreads);
-    load.skipped = std::move(db.skipped);
-    if (!db.database) {
-        load.error = db.error;
-        return load;
-    }
-    load.warning = db.warning;
+std::unique_ptr<PageRecogniser> PageRecogniser::Wrap(std::unique_ptr<PageDatabase> db,
+                                                     const PageRecogniserOptions& options) {
     auto impl = std::make_unique<Impl>();
-    impl->db = std::move(db.database);
+    impl->db = std::move(db);
     impl->options = options;
     impl->tracker.emplace(*impl->db, impl->extractor);
-    load.recogniser.reset(new PageRecogniser(std::move(impl)));
+    return std::unique_ptr<PageRecogniser>(new PageRecogniser(std::move(impl)));
+}
+
+PageRecogniserLoad PageRecogniser::FromTrainedPages(const std::filesystem::path& file,
+                                                    const PageRecogniserOptions& options) {
+    PageRecogniserLoad load;
+    TrainedPagesRead read = ReadTrainedPages(file);
+    if (!read.error.empty()) {
+        load.error = read.error;
+        return load;
+    }
+    load.recogniser = Wrap(IndexPages(std::move(read.pages), 1), options);
     return load;
+}
+
+bool PageRecogniser::WriteTrainedPages(const std::filesystem::path& file) const {
+    return recogniser::WriteTrainedPages(file, impl_->db->pages);
 }
 
 int PageRecogniser::PageCount() const {
