@@ -3,6 +3,7 @@
 #include "platform/backends/recogniser/grid_orb.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include <opencv2/imgproc.hpp>
@@ -44,6 +45,27 @@ std::vector<cv::KeyPoint> PickSpread(std::vector<cv::KeyPoint> corners, cv::Size
 // along it, so the same corner gives the same bits at any roll of the camera.
 constexpr int kAngleRadius = 15;
 
+// atan2 in degrees, 0..360, by a 7th-order polynomial (error about 0.01 degree), computed here
+// rather than by the imaging library, whose WebAssembly build swaps in the exact atan2: the same
+// corner then gets the same angle, and so the same descriptor, in every build.
+float AngleDegrees(float y, float x) {
+    constexpr float kDegrees = static_cast<float>(180 / CV_PI);
+    constexpr float p1 = 0.9997878412794807f * kDegrees, p3 = -0.3258083974640975f * kDegrees,
+                    p5 = 0.1555786518463281f * kDegrees, p7 = -0.04432655554792128f * kDegrees;
+    const float ax = std::abs(x), ay = std::abs(y);
+    float a;
+    if (ax >= ay) {
+        const float c = ay / (ax + static_cast<float>(DBL_EPSILON)), c2 = c * c;
+        a = (((p7 * c2 + p5) * c2 + p3) * c2 + p1) * c;
+    } else {
+        const float c = ax / (ay + static_cast<float>(DBL_EPSILON)), c2 = c * c;
+        a = 90.f - (((p7 * c2 + p5) * c2 + p3) * c2 + p1) * c;
+    }
+    if (x < 0) a = 180.f - a;
+    if (y < 0) a = 360.f - a;
+    return a;
+}
+
 void AssignAngles(const cv::Mat& level, std::vector<cv::KeyPoint>& points) {
     int extent[kAngleRadius + 1];
     for (int dy = 0; dy <= kAngleRadius; ++dy)
@@ -60,7 +82,7 @@ void AssignAngles(const cv::Mat& level, std::vector<cv::KeyPoint>& points) {
                 m01 += dy * v;
             }
         }
-        kp.angle = cv::fastAtan2(static_cast<float>(m01), static_cast<float>(m10));
+        kp.angle = AngleDegrees(static_cast<float>(m01), static_cast<float>(m10));
     }
 }
 

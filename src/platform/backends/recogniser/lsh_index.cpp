@@ -39,6 +39,37 @@ uint32_t LshIndex::Key(const Table& table, const uint8_t* descriptor) const {
     return key;
 }
 
+namespace {
+
+// An unbiased draw in [0, range) from one 64-bit draw, by the high half of the 128-bit product
+// (drawing again in the rare biased case).
+uint64_t Below(std::mt19937_64& random, uint64_t range) {
+    unsigned __int128 product = static_cast<unsigned __int128>(random()) * range;
+    if (static_cast<uint64_t>(product) < range) {
+        const uint64_t threshold = (0 - range) % range;
+        while (static_cast<uint64_t>(product) < threshold)
+            product = static_cast<unsigned __int128>(random()) * range;
+    }
+    return static_cast<uint64_t>(product >> 64);
+}
+
+// Fisher-Yates over the 256 bit positions, two positions from each draw (the first swap alone,
+// as the count is even). The shuffle of our own, rather than std::shuffle, whose draws differ
+// between standard libraries: the same seed picks the same bits in every build, the web build's
+// included, and the same bits as the desktop build always picked.
+void ShuffleBits(std::vector<uint8_t>& bits, std::mt19937_64& random) {
+    size_t i = 1;
+    std::swap(bits[i++], bits[Below(random, 2)]);
+    while (i < bits.size()) {
+        const uint64_t range = i + 1;
+        const uint64_t both = Below(random, range * (range + 1));
+        std::swap(bits[i++], bits[both / (range + 1)]);
+        std::swap(bits[i++], bits[both % (range + 1)]);
+    }
+}
+
+}  // namespace
+
 void LshIndex::Build(const cv::Mat& descriptors, uint64_t seed) {
     CV_Assert(descriptors.empty() || (descriptors.type() == CV_8U && descriptors.cols == kDescriptorBytes));
     count_ = static_cast<size_t>(descriptors.rows);
@@ -49,7 +80,7 @@ void LshIndex::Build(const cv::Mat& descriptors, uint64_t seed) {
     for (int i = 0; i < 256; ++i) allBits[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
     const size_t buckets = size_t{1} << keyBits_;
     for (Table& table : tables_) {
-        std::shuffle(allBits.begin(), allBits.end(), random);
+        ShuffleBits(allBits, random);
         table.bits.assign(allBits.begin(), allBits.begin() + keyBits_);
         std::vector<uint32_t> keys(count_);
         table.offsets.assign(buckets + 1, 0);

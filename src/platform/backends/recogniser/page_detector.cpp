@@ -76,8 +76,10 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
             std::find(skipPages.begin(), skipPages.end(), static_cast<int>(p)) == skipPages.end())
             candidates.push_back(static_cast<int>(p));
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [&](int a, int b) { return votes[static_cast<size_t>(a)] > votes[static_cast<size_t>(b)]; });
+    // Stable sorts here: ties keep the page order, the same with every standard library.
+    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) {
+        return votes[static_cast<size_t>(a)] > votes[static_cast<size_t>(b)];
+    });
     if (static_cast<int>(candidates.size()) > t.maxCandidates)
         candidates.resize(static_cast<size_t>(t.maxCandidates));
 
@@ -128,8 +130,8 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         found.push_back(d);
     }
     // One page per place: where estimates overlap, the best supported one stays.
-    std::sort(found.begin(), found.end(),
-              [](const PageDetection& a, const PageDetection& b) { return a.inliers > b.inliers; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const PageDetection& a, const PageDetection& b) { return a.inliers > b.inliers; });
     std::vector<PageDetection> kept;
     for (const PageDetection& d : found) {
         const cv::Point2f centre = (d.corners[0] + d.corners[1] + d.corners[2] + d.corners[3]) * 0.25f;
