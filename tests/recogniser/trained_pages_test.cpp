@@ -67,8 +67,14 @@ TEST_F(TrainedPagesTest, AnUnusableFileIsRefusedWithAMessageNamingIt) {
     // the record's magic (8) and layout version (4) before its training fingerprint.
     uint32_t nameLength = 0;
     std::memcpy(&nameLength, bytes_.data() + 12, 4);
+    const size_t record = 16 + nameLength + 4;
     std::string otherTraining = bytes_;
-    otherTraining[16 + nameLength + 4 + 12] ^= 0x5a;
+    otherTraining[record + 12] ^= 0x5a;
+    // An appearance of 65536 x 65537 cells, whose count wraps to 65536 in 32-bit arithmetic.
+    std::string oversized = bytes_;
+    const int32_t wide = 65536, tall = 65537;
+    std::memcpy(&oversized[record + 28], &wide, 4);
+    std::memcpy(&oversized[record + 32], &tall, 4);
     std::string noPages = bytes_.substr(0, 8) + std::string(4, '\0');
     struct Case {
         const char* what;
@@ -82,6 +88,7 @@ TEST_F(TrainedPagesTest, AnUnusableFileIsRefusedWithAMessageNamingIt) {
         {"no pages", Write("empty.trained", noPages), "no usable page count"},
         {"cut short", Write("short.trained", bytes_.substr(0, bytes_.size() / 2)), "ends inside page"},
         {"another training", Write("other.trained", otherTraining), "trained by another build"},
+        {"oversized appearance", Write("oversized.trained", oversized), "is damaged"},
         {"trailing bytes", Write("long.trained", bytes_ + "extra"), "unexpected bytes"},
     };
     for (const Case& c : cases) {

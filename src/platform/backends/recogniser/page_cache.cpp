@@ -82,7 +82,7 @@ std::optional<PageTarget> ParsePage(const std::string& data) {
         return std::nullopt;
     if (!r.Get(workW) || !r.Get(workH) || !r.Get(count) || !r.Get(appW) || !r.Get(appH)) return std::nullopt;
     if (workW <= 0 || workH <= 0 || count < 0 || count > 100000 || appW <= 0 || appH <= 0 ||
-        appW * appH > 100000)
+        int64_t{appW} * appH > 100000)
         return std::nullopt;
     t.workSize = cv::Size(workW, workH);
     t.points.resize(static_cast<size_t>(count));
