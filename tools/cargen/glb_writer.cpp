@@ -17,6 +17,14 @@ std::string Num(double v) {
     return buf;
 }
 
+// Nine significant digits read back as the very same 32-bit float, so an accessor's declared
+// bounds equal its stored extremes exactly (validators compare them bit for bit).
+std::string FloatNum(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.9g", double(v));
+    return buf;
+}
+
 std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -49,8 +57,8 @@ public:
                           ",\"componentType\":5126,\"count\":" + std::to_string(v.size()) +
                           ",\"type\":\"VEC3\"";
         if (withBounds)
-            acc += ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
-                   Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
+            acc += ",\"min\":[" + FloatNum(lo[0]) + "," + FloatNum(lo[1]) + "," + FloatNum(lo[2]) +
+                   "],\"max\":[" + FloatNum(hi[0]) + "," + FloatNum(hi[1]) + "," + FloatNum(hi[2]) + "]";
         return AddAccessor(acc + "}");
     }
 
