@@ -98,11 +98,24 @@ std::vector<Vec3> CarShape::ShellSectionAt(double z) const {
     return ShellSection(z, std::max(ShellBottom(z), ArchCurve(z)));
 }
 
+SectionCurve CarShape::ShellCurve(double z, double archY) const {
+    SectionCurve c{ShellSection(z, archY), std::vector<bool>(kShellPointCount, false), {-1, 0, 0}};
+    for (int p : {kWellInnerBottom, kWellInnerTop, kSillEdge, kSillRound}) c.corner[p] = true;
+    return c;
+}
+
+const std::vector<int>& CarShape::ShellSteps() {
+    static const std::vector<int> steps = {1, 1, 1, 1, 2, 3, 3, 3, 3, 6};
+    return steps;
+}
+
+const std::vector<int>& CarShape::GlassSteps() {
+    static const std::vector<int> steps = {1, 3, 2, 5};
+    return steps;
+}
+
 Vec3 CarShape::ShellPointAt(double z, double t) const {
-    auto p = ShellSectionAt(z);
-    t = std::clamp(t, 0.0, double(kShellPointCount - 1));
-    int i = std::min(int(t), kShellPointCount - 2);
-    return Lerp(p[i], p[i + 1], t - i);
+    return ShellCurve(z, std::max(ShellBottom(z), ArchCurve(z))).At(t);
 }
 
 Vec3 CarShape::ShellNormalAt(double z, double t) const {
@@ -169,6 +182,12 @@ std::vector<Vec3> CarShape::GlassSection(double z) const {
     p[kGhRoofEdge] = {xRail - railWidth, std::max(yRail, yTop - 0.012), z};
     p[kGhTop] = {0, yTop, z};
     return p;
+}
+
+SectionCurve CarShape::GlassCurve(double z) const {
+    SectionCurve c{GlassSection(z), std::vector<bool>(kGhPointCount, false), {-1, 0, 0}};
+    c.corner[kGhSeal] = true;
+    return c;
 }
 
 SideZone CarShape::SideZoneAt(double z) const {

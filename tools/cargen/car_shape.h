@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "car_specs.h"
+#include "loft.h"
 #include "mesh.h"
 
 namespace ardeno::cargen {
@@ -52,7 +53,12 @@ public:
     // Shell cross-section at z with the lower edge at `archY` (pass ShellBottom for no arch).
     std::vector<Vec3> ShellSection(double z, double archY) const;
     std::vector<Vec3> ShellSectionAt(double z) const;
-    // Point on the shell at z and fractional profile index t; normal by finite differences.
+    // The section's smooth outline: sharp only round the sill and the wheel well below it.
+    SectionCurve ShellCurve(double z, double archY) const;
+    // Pieces each shell / glasshouse segment is split into when lofted.
+    static const std::vector<int>& ShellSteps();
+    static const std::vector<int>& GlassSteps();
+    // Point on the shell's smooth outline at z and fractional profile index t; normal by finite differences.
     Vec3 ShellPointAt(double z, double t) const;
     Vec3 ShellNormalAt(double z, double t) const;
     // Fractional profile index of height y on the outer side of the section at z.
@@ -63,6 +69,8 @@ public:
     double GlassTop(double z) const;  // roof / windscreen / rear glass centre height
     double RoofY(double z) const;
     std::vector<Vec3> GlassSection(double z) const;
+    // Smooth from the glass's lower seal over the roof rail to the roof's centre.
+    SectionCurve GlassCurve(double z) const;
     SideZone SideZoneAt(double z) const;
     bool InRoofPanel(double z) const { return z <= zRoofFront && z >= zRoofRear; }
 };

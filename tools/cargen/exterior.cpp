@@ -58,7 +58,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
             extra.push_back(za - s.archRadius - 0.07);
             extra.push_back(za + s.archRadius + 0.07);
         }
-    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.15, extra);
+    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.06, extra);
     std::vector<Station> st;
     auto nearArch = [&](double z) {
         for (double za : {s.zFrontAxle, s.zRearAxle})
@@ -71,7 +71,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
         double zLo = za - s.archRadius, zHi = za + s.archRadius;
         st.push_back({zLo, s.ShellBottom(zLo), true, zLo});
         st.push_back({zLo, s.spec.wheelRadius, true, zLo + 1e-6});
-        const int n = 10;
+        const int n = 18;
         for (int k = n - 1; k >= 1; --k) {
             double z = za + s.archRadius * std::cos(M_PI * k / n);
             st.push_back({z, s.ArchCurve(z), false, z});
@@ -92,13 +92,19 @@ bool InArch(const CarShape& s, double z, double margin) {
 void BuildShell(const CarShape& s, HalfCar& car) {
     std::vector<Station> st = ShellStations(s);
     LoftGrid grid;
+    std::vector<int> segmentOf, firstOf;
     for (const Station& station : st) {
-        grid.rows.push_back(s.ShellSection(station.z, station.archY));
+        grid.rows.push_back(
+            s.ShellCurve(station.z, station.archY).Dense(CarShape::ShellSteps(), &segmentOf, &firstOf));
         grid.creaseRow.push_back(station.crease);
     }
-    grid.creasePoint.assign(kShellPointCount, false);
-    for (int p : {kSillRound, kBumperLine, kBelt}) grid.creasePoint[p] = true;
-    auto route = [&](int si, int p) {
+    grid.creasePoint.assign(grid.rows[0].size(), false);
+    for (int p : {kWellInnerBottom, kWellInnerTop, kSillEdge, kSillRound})
+        grid.creasePoint[firstOf[p]] = true;
+    auto route = [&](int si, int dense) {
+        int p = segmentOf[dense];
+        // The upright faces at an arch's ends line the wheel opening.
+        if (st[si].z == st[si + 1].z) return int(kTrim);
         double zMid = (st[si].z + st[si + 1].z) / 2;
         // Bumpers and sides are painted down to the sill's edge; only crossovers wear black
         // cladding along the lower band and round the arches.
@@ -115,9 +121,9 @@ void BuildShell(const CarShape& s, HalfCar& car) {
     for (bool front : {true, false}) {
         const std::vector<Vec3>& row = front ? grid.rows.back() : grid.rows.front();
         double z = row[0].z;
-        for (int i = kSillEdge; i < kTopCentre; ++i) {
+        for (int i = firstOf[kSillEdge]; i + 1 < int(row.size()); ++i) {
             Vec3 a{0, row[i].y, z}, b = row[i], c = row[i + 1], d{0, row[i + 1].y, z};
-            Mesh& m = car.mesh[i < kSillRound ? kTrim : kBody];  // a black lip under the painted bumper
+            Mesh& m = car.mesh[segmentOf[i] < kSillRound ? kTrim : kBody];  // a black lip under the bumper
             if (front)
                 m.AddFlatQuad(a, b, c, d);
             else
@@ -168,14 +174,19 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
         s.zRoofFront,       s.zRoofRear,        s.zCowl - 0.3 * ws, s.zBPillar + 0.015,
         s.zBPillar - 0.075, s.zRearAxle + 0.12, s.zRearAxle + 0.04, s.zRearGlassBase + 0.24,
         s.zRoofRear - 0.1,  s.zRearAxle + 0.02, s.zRearAxle + 0.2};
-    std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, 0.09, extra);
+    std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, 0.05, extra);
     LoftGrid grid;
+    std::vector<int> segmentOf, firstOf;
     for (double z : zs) {
-        grid.rows.push_back(s.GlassSection(z));
+        grid.rows.push_back(s.GlassCurve(z).Dense(CarShape::GlassSteps(), &segmentOf, &firstOf));
         grid.creaseRow.push_back(std::fabs(z - s.zRoofFront) < 1e-6 || std::fabs(z - s.zRoofRear) < 1e-6);
     }
-    grid.creasePoint = {false, true, true, true, false};
-    auto route = [&](int si, int p) {
+    grid.creasePoint.assign(grid.rows[0].size(), false);
+    grid.creasePoint[firstOf[kGhSeal]] = true;
+    auto route = [&](int si, int dense) {
+        int p = segmentOf[dense];
+        // Where the glasshouse rises out of the shell at either end, a black seal.
+        if (si == 0 || si + 2 == int(zs.size())) return int(kTrim);
         double zMid = (zs[si] + zs[si + 1]) / 2;
         switch (p) {
             case kGhBase:
@@ -228,13 +239,14 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
         LoftGrid roof;
         for (double z : zs) {
             if (z < s.zRoofRear + 0.01 || z > s.zRoofFront - 0.01) continue;
-            auto sec = s.GlassSection(z);
+            std::vector<int> first;
+            auto sec = s.GlassCurve(z).Dense(CarShape::GlassSteps(), nullptr, &first);
             std::vector<Vec3> row;
-            for (int p = kGhRail; p <= kGhTop; ++p) row.push_back(sec[p] + Vec3{0.002, 0.006, 0});
+            for (size_t p = first[kGhRail]; p < sec.size(); ++p)
+                row.push_back(sec[p] + Vec3{0.002, 0.006, 0});
             row.back().x = 0;
             roof.rows.push_back(row);
         }
-        roof.creasePoint = {false, true, false};
         EmitLoft(
             roof, [](int, int) { return int(kRoofPanel); }, car.Targets());
     }

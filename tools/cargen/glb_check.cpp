@@ -3,6 +3,8 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +15,14 @@ namespace ardeno::cargen {
 
 namespace {
 
-constexpr size_t kMaxBytes = 200 * 1024;
+constexpr size_t kMaxBytes = 800 * 1024;
+constexpr size_t kMaxExteriorTriangles = 60000;
+
+std::string Fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.3f", v);
+    return buf;
+}
 
 struct Bounds {
     double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
@@ -163,6 +172,7 @@ private:
             bounds.Add(v);
         }
         if (icount % 3 != 0) Fail("node '" + name + "' index count is not a multiple of 3");
+        std::vector<uint32_t> indices(icount);
         for (size_t i = 0; i < icount; ++i) {
             uint32_t k = 0;
             if (isize == 2) {
@@ -176,8 +186,53 @@ private:
                 Fail("node '" + name + "' index " + std::to_string(k) + " out of range");
                 return;
             }
+            indices[i] = k;
         }
         report_.triangles += icount / 3;
+        if (name == "Body") MeasureSmooth(p, vstride, indices);
+    }
+
+    // Measures the largest turn between faces sharing an edge by vertex index (they share that
+    // edge's normals: the surface is meant to be smooth there). Creases are marked by split
+    // vertices and are not looked at; slivers (no usable normal) are skipped.
+    void MeasureSmooth(const uint8_t* p, size_t stride, const std::vector<uint32_t>& idx) {
+        auto at = [&](uint32_t k) {
+            float v[3];
+            std::memcpy(v, p + k * stride, 12);
+            return std::array<double, 3>{v[0], v[1], v[2]};
+        };
+        std::vector<std::array<double, 3>> normals(idx.size() / 3);
+        std::vector<bool> usable(normals.size());
+        std::map<std::pair<uint32_t, uint32_t>, std::vector<size_t>> edges;
+        for (size_t t = 0; t < normals.size(); ++t) {
+            auto a = at(idx[3 * t]), b = at(idx[3 * t + 1]), c = at(idx[3 * t + 2]);
+            double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                   v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                       u[0] * v[1] - u[1] * v[0]};
+            double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            usable[t] = len > 2e-6;
+            if (usable[t]) normals[t] = {n[0] / len, n[1] / len, n[2] / len};
+            for (int e = 0; e < 3; ++e) {
+                uint32_t i = idx[3 * t + e], j = idx[3 * t + (e + 1) % 3];
+                edges[{std::min(i, j), std::max(i, j)}].push_back(t);
+            }
+        }
+        double worst = 0;
+        std::array<double, 3> where{};
+        for (auto& [edge, faces] : edges)
+            for (size_t i = 0; i < faces.size(); ++i)
+                for (size_t j = i + 1; j < faces.size(); ++j) {
+                    if (!usable[faces[i]] || !usable[faces[j]]) continue;
+                    const auto &a = normals[faces[i]], &b = normals[faces[j]];
+                    double d = std::clamp(a[0] * b[0] + a[1] * b[1] + a[2] * b[2], -1.0, 1.0);
+                    double turn = std::acos(d) * 180 / M_PI;
+                    if (turn > worst) worst = turn, where = at(edge.first);
+                }
+        if (worst > report_.maxSmoothTurn) {
+            report_.maxSmoothTurn = worst;
+            report_.smoothTurnAt = Fmt(where[0]) + ", " + Fmt(where[1]) + ", " + Fmt(where[2]);
+        }
     }
 
     std::string path_;
@@ -189,12 +244,6 @@ private:
 
 bool Near(double actual, double expected, double tolerance) {
     return std::fabs(actual - expected) <= tolerance;
-}
-
-std::string Fmt(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof(buf), "%.3f", v);
-    return buf;
 }
 
 }  // namespace
@@ -244,6 +293,9 @@ CheckReport CheckExterior(const std::string& path, const CarSpec& spec) {
     }
     if (!extras.Has("style") || extras.Get("style").Get<std::string>() != StyleName(spec.style))
         c.Fail("root extras 'style' missing or wrong");
+    if (report.triangles > kMaxExteriorTriangles)
+        c.Fail(std::to_string(report.triangles) + " triangles, above the budget of " +
+               std::to_string(kMaxExteriorTriangles));
     return report;
 }
 

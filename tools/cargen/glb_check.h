@@ -1,6 +1,7 @@
 // Validation of written GLB files: re-reads each file with the glTF loader and verifies the
-// naming contract (nodes, materials), index bounds, finite positions, unit normals, file size
-// and that the extent matches the car's published dimensions. Used by `ardeno-cargen --check`.
+// naming contract (nodes, materials), index bounds, finite positions, unit normals, file size,
+// that the extent matches the car's published dimensions and the triangle budget; measures how
+// far the painted body turns between smooth-shaded faces. Used by `ardeno-cargen --check`.
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@ struct CheckReport {
     std::vector<std::string> errors;  // "file: message"
     size_t bytes = 0;
     size_t triangles = 0;
+    double maxSmoothTurn = 0;  // degrees, largest turn between smooth-shaded body faces
+    std::string smoothTurnAt;  // where ("x, y, z")
 };
 
 CheckReport CheckExterior(const std::string& path, const CarSpec& spec);

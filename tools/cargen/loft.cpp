@@ -1,6 +1,8 @@
 // Lofted-surface triangulation with crease-aware smooth normals; see loft.h.
 #include "loft.h"
 
+#include <algorithm>
+
 namespace ardeno::cargen {
 
 namespace {
@@ -12,6 +14,44 @@ struct QuadInfo {
 };
 
 }  // namespace
+
+Vec3 SectionCurve::At(double t) const {
+    int n = int(points.size());
+    if (n < 2) return n ? points[0] : Vec3{};
+    t = std::clamp(t, 0.0, double(n - 1));
+    int i = std::min(int(t), n - 2);
+    double u = t - i;
+    Vec3 a = points[i], b = points[i + 1];
+    double len = Length(b - a);
+    if (len < 1e-9) return a;
+    auto isCorner = [&](int k) { return k < int(corner.size()) && corner[k]; };
+    auto tangent = [&](int k) {
+        if (k == n - 1 && Length(lastTangent) > 0) return Normalize(lastTangent);
+        if (k == 0 || k == n - 1 || isCorner(k)) return Normalize(b - a);
+        return Normalize(points[k + 1] - points[k - 1], Normalize(b - a));
+    };
+    Vec3 ta = tangent(i) * len, tb = tangent(i + 1) * len;
+    double u2 = u * u, u3 = u2 * u;
+    return a * (2 * u3 - 3 * u2 + 1) + ta * (u3 - 2 * u2 + u) + b * (-2 * u3 + 3 * u2) + tb * (u3 - u2);
+}
+
+std::vector<Vec3> SectionCurve::Dense(const std::vector<int>& steps, std::vector<int>* segmentOf,
+                                      std::vector<int>* firstOf) const {
+    std::vector<Vec3> out;
+    if (segmentOf) segmentOf->clear();
+    if (firstOf) firstOf->clear();
+    for (int i = 0; i + 1 < int(points.size()); ++i) {
+        if (firstOf) firstOf->push_back(int(out.size()));
+        int n = std::max(1, i < int(steps.size()) ? steps[i] : 1);
+        for (int k = 0; k < n; ++k) {
+            out.push_back(At(i + double(k) / n));
+            if (segmentOf) segmentOf->push_back(i);
+        }
+    }
+    if (firstOf) firstOf->push_back(int(out.size()));
+    if (!points.empty()) out.push_back(points.back());
+    return out;
+}
 
 void EmitLoft(const LoftGrid& grid, const std::function<int(int, int)>& route, std::vector<Mesh*> targets,
               bool flip) {

@@ -12,6 +12,7 @@
 #include "glb_writer.h"
 #include "interior.h"
 #include "preview.h"
+#include "silhouette.h"
 
 using namespace ardeno::cargen;
 
@@ -21,9 +22,12 @@ constexpr const char* kUsage =
     "usage: ardeno-cargen [--out DIR] [--model NAME]\n"
     "       ardeno-cargen --check DIR [--model NAME]\n"
     "       ardeno-cargen --preview OUT.png [--model NAME] [--interior]\n"
+    "       ardeno-cargen --silhouettes\n"
     "  default:   write <Model>.glb and <Model>_Interior.glb for every car into DIR (content/models)\n"
-    "  --check:   re-read the GLB files in DIR and verify names, materials, geometry and extent\n"
-    "  --preview: render a PNG (all cars on one sheet, or several views of one car)\n";
+    "  --check:   re-read the GLB files in DIR and verify names, materials, geometry, extent and\n"
+    "             triangle budget; prints how far smooth-shaded body faces turn\n"
+    "  --preview: render a PNG (all cars on one sheet, or several views of one car)\n"
+    "  --silhouettes: side-view overlap of every pair of exteriors; exit 1 when two are alike\n";
 
 struct Options {
     std::string mode = "write";
@@ -49,6 +53,8 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--preview") {
             o.mode = "preview";
             if (!value(o.png)) return false;
+        } else if (a == "--silhouettes") {
+            o.mode = "silhouettes";
         } else if (a == "--model") {
             if (!value(o.model)) return false;
         } else if (a == "--interior") {
@@ -97,11 +103,38 @@ int Check(const Options& o) {
             CheckReport r = interior ? CheckInterior(path, *c) : CheckExterior(path, *c);
             for (const std::string& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
             failures += int(r.errors.size());
-            std::printf("%-36s %7zu bytes %6zu triangles %s\n", path.c_str(), r.bytes, r.triangles,
+            std::printf("%-36s %7zu bytes %6zu triangles, body faces turn <= %5.1f deg%s%s %s\n",
+                        path.c_str(), r.bytes, r.triangles, r.maxSmoothTurn,
+                        r.smoothTurnAt.empty() ? "" : " at ", r.smoothTurnAt.c_str(),
                         r.errors.empty() ? "ok" : "FAILED");
         }
     }
     return failures ? 1 : 0;
+}
+
+// Every pair of cars must differ in side view: overlap (intersection over union) below this.
+constexpr double kMaxSideOverlap = 0.9;
+
+int Silhouettes() {
+    const std::vector<CarSpec>& cars = AllCars();
+    std::vector<SideMask> masks;
+    for (const CarSpec& c : cars) masks.push_back(SideSilhouette(BuildExterior(c)));
+    int alike = 0;
+    double worst = 0;
+    size_t wa = 0, wb = 0;
+    for (size_t i = 0; i < cars.size(); ++i)
+        for (size_t j = i + 1; j < cars.size(); ++j) {
+            double o = Overlap(masks[i], masks[j]);
+            if (o > worst) worst = o, wa = i, wb = j;
+            if (o >= kMaxSideOverlap) {
+                std::fprintf(stderr, "%s and %s: side views overlap %.3f (at most %.2f)\n",
+                             cars[i].model.c_str(), cars[j].model.c_str(), o, kMaxSideOverlap);
+                ++alike;
+            }
+        }
+    std::printf("largest side-view overlap %.3f (%s, %s)\n", worst, cars[wa].model.c_str(),
+                cars[wb].model.c_str());
+    return alike ? 1 : 0;
 }
 
 Camera ThreeQuarter(const CarSpec& c, bool front) {
@@ -182,5 +215,6 @@ int main(int argc, char** argv) {
     }
     if (o.mode == "check") return Check(o);
     if (o.mode == "preview") return Preview(o);
+    if (o.mode == "silhouettes") return Silhouettes();
     return Write(o);
 }

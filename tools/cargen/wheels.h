@@ -1,6 +1,6 @@
-// Wheels for the exterior: a lathed tyre with rounded shoulders and a rim with spokes, a dark
-// recessed dish and a hub cap. Used by the exterior builder; the wheel faces +x (outwards on
-// the car's +X side) and is mirrored with the rest of that half.
+// Wheels for the exterior: a lathed tyre with rounded sidewalls, a rim with spokes, a brake disc
+// with its caliper behind them, a dark recessed dish and a hub cap. Used by the exterior builder;
+// the wheel faces +x (outwards on the car's +X side) and is mirrored with the rest of that half.
 #pragma once
 
 #include "mesh.h"
