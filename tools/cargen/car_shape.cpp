@@ -22,19 +22,19 @@ CarShape::CarShape(const CarSpec& s) : spec(s) {
     zRearDoorEnd = s.doors >= 4 ? zRearAxle + archRadius * 0.25 : zBPillar;
     roofTop = s.height - (s.roofRails ? 0.05 : 0.0) - (s.twoTone ? 0.007 : 0.0);
     shoulderInset = s.style == BodyStyle::Sports ? 0.13 : 0.1;
+    cornerFrontRadius = std::min(0.55, s.frontOverhang - archRadius * 0.4);
+    cornerRearRadius = std::min(0.45, (zRearAxle - zRear) - archRadius * 0.4);
 }
 
 double CarShape::HalfWidth(double z) const {
     double half = spec.width / 2;
-    double frontR = std::min(0.55, spec.frontOverhang - archRadius * 0.4);
-    double rearR = std::min(0.45, (zRearAxle - zRear) - archRadius * 0.4);
     auto corner = [](double e, double radius, double inset, double full) {
         if (e >= radius) return full;
         double u = (radius - e) / radius;
         return full - inset + inset * std::sqrt(std::max(0.0, 1 - u * u));
     };
-    double w = corner(zFront - z, frontR, spec.cornerFront, half);
-    w = std::min(w, corner(z - zRear, rearR, spec.cornerRear, half));
+    double w = corner(zFront - z, cornerFrontRadius, spec.cornerFront, half);
+    w = std::min(w, corner(z - zRear, cornerRearRadius, spec.cornerRear, half));
     return w;
 }
 
@@ -43,16 +43,23 @@ double CarShape::BeltY(double z) const {
     return spec.beltHeight + spec.beltRise * u;
 }
 
+double CarShape::EndRoundDrop(double z) const {
+    double e = std::min(zFront - z, z - zRear);
+    if (e >= kEndRound) return 0;
+    double u = kEndRound - std::max(0.0, e);
+    return kEndRound - std::sqrt(std::max(0.0, kEndRound * kEndRound - u * u));
+}
+
 double CarShape::ShellTop(double z) const {
     if (z >= zCowl) {
         double u = (z - zCowl) / (zFront - zCowl);
         double yc = BeltY(zCowl);
-        return yc - (yc - spec.noseHeight) * std::pow(u, 2.2);
+        return yc - (yc - spec.noseHeight) * std::pow(u, 2.2) - EndRoundDrop(z);
     }
     double y = BeltY(z);
     double tail = 0.18;
     if (z < zRear + tail) y -= spec.tailHeight * Smooth((zRear + tail - z) / tail);
-    return y;
+    return y - EndRoundDrop(z);
 }
 
 double CarShape::ShellBottom(double z) const {
@@ -84,7 +91,7 @@ std::vector<Vec3> CarShape::ShellSection(double z, double archY) const {
     p[kWellInnerBottom] = {wi, yb, z};
     p[kWellInnerTop] = {wi, std::min(ya, top), z};
     p[kSillEdge] = {w - 0.035, std::min(ya, top), z};
-    p[kSillRound] = {w - 0.004, up(ya + 0.045, ya), z};
+    p[kSillRound] = {w, up(ya + 0.045, ya), z};
     p[kBumperLine] = {w, up(std::max(ya + 0.09, yb + 0.17), p[kSillRound].y), z};
     p[kFlank] = {w, up(yb + 0.5 * h, p[kBumperLine].y + 0.02), z};
     p[kUpperFlank] = {w - 0.012, up(yt - 0.17 * h, p[kFlank].y + 0.02), z};
@@ -105,12 +112,12 @@ SectionCurve CarShape::ShellCurve(double z, double archY) const {
 }
 
 const std::vector<int>& CarShape::ShellSteps() {
-    static const std::vector<int> steps = {1, 1, 1, 1, 2, 3, 3, 3, 3, 6};
+    static const std::vector<int> steps = {1, 1, 1, 1, 2, 3, 3, 7, 6, 6};
     return steps;
 }
 
 const std::vector<int>& CarShape::GlassSteps() {
-    static const std::vector<int> steps = {1, 3, 2, 5};
+    static const std::vector<int> steps = {1, 6, 8, 6};
     return steps;
 }
 
@@ -171,15 +178,18 @@ std::vector<Vec3> CarShape::GlassSection(double z) const {
     double yg = ShellTop(z) - 0.002;
     double yTop = std::max(GlassTop(z), yg);
     double h = yTop - yg;
-    double ySeal = yg + std::min(0.03, 0.25 * h);
-    double yRail = std::max(ySeal, yTop - std::min(0.05, 0.35 * h));
+    // Heights grow with the glass's height and level off smoothly (no kink where the glasshouse
+    // rises out of the shell at the windscreen's and rear window's base).
+    auto level = [](double cap, double x) { return cap * x / (x + cap); };
+    double ySeal = yg + level(0.03, 0.25 * h);
+    double yRail = std::max(ySeal, yTop - level(0.05, 0.35 * h));
     double xRail = wb - spec.tumblehome * (yRail - yg);
     double railWidth = std::min(0.065, 0.6 * xRail);
     std::vector<Vec3> p(kGhPointCount);
     p[kGhBase] = {wb, yg, z};
     p[kGhSeal] = {wb - 0.004, ySeal, z};
     p[kGhRail] = {xRail, yRail, z};
-    p[kGhRoofEdge] = {xRail - railWidth, std::max(yRail, yTop - 0.012), z};
+    p[kGhRoofEdge] = {xRail - railWidth, std::max(yRail, yTop - level(0.012, 0.25 * h)), z};
     p[kGhTop] = {0, yTop, z};
     return p;
 }

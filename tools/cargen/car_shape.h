@@ -43,8 +43,13 @@ public:
     double zCowl, zRoofFront, zRoofRear, zRearGlassBase, zBPillar, zDoorFront, zRearDoorEnd;
     double roofTop;  // height of the roof centre at its peak
     double shoulderInset;
+    double cornerFrontRadius, cornerRearRadius;  // plan-view corner radii along z
 
     double HalfWidth(double z) const;
+    // Radius of the rounded edge where the bonnet and the tail's top turn into the end faces.
+    static constexpr double kEndRound = 0.05;
+    // How far that edge lowers the top at z (0 away from the ends, kEndRound at the very end).
+    double EndRoundDrop(double z) const;
     double ShellTop(double z) const;
     double ShellBottom(double z) const;
     double BeltY(double z) const;

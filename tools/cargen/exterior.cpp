@@ -32,24 +32,36 @@ struct Station {
     double order = z;  // sort key: separates the two stations sharing an arch edge's z
 };
 
-// Sorted z samples with near-duplicates removed.
+// Sorted z samples every `step` plus the `extra` ones; a regular sample too close to an extra one
+// gives way to it, so stations that mark a crease or a zone boundary always stay.
 std::vector<double> Samples(double z0, double z1, double step, std::vector<double> extra) {
-    std::vector<double> zs;
-    for (double z = z0; z < z1; z += step) zs.push_back(z);
-    zs.push_back(z1);
+    const double gap = 0.0015;
+    std::vector<double> zs = {z0, z1};
     for (double e : extra)
-        if (e > z0 && e < z1) zs.push_back(e);
+        if (e > z0 + gap && e < z1 - gap) zs.push_back(e);
     std::sort(zs.begin(), zs.end());
-    std::vector<double> out;
-    for (double z : zs)
-        if (out.empty() || z - out.back() > 0.012) out.push_back(z);
-    if (out.back() < z1) out.back() = z1;
-    return out;
+    std::vector<double> fixed = zs;
+    for (double z = z0 + step; z < z1 - gap; z += step) {
+        auto it = std::lower_bound(fixed.begin(), fixed.end(), z);
+        bool clear = (it == fixed.end() || *it - z > gap) && (it == fixed.begin() || z - *(it - 1) > gap);
+        if (clear) zs.push_back(z);
+    }
+    std::sort(zs.begin(), zs.end());
+    zs.erase(std::unique(zs.begin(), zs.end(), [&](double a, double b) { return b - a <= 1e-9; }), zs.end());
+    return zs;
 }
 
 std::vector<Station> ShellStations(const CarShape& s) {
     std::vector<double> extra = {s.zCowl, s.zRearGlassBase};
-    for (double e = 0.03; e < 0.45; e += 0.08) {
+    // The plan view's rounded corners turn the side into the end face: stations evenly spaced in
+    // the corner's angle, so each strip turns alike.
+    for (int k = 1; k < 16; ++k) {
+        double c = 1 - std::cos(M_PI / 2 * k / 16);
+        extra.push_back(s.zFront - s.cornerFrontRadius * c);
+        extra.push_back(s.zRear + s.cornerRearRadius * c);
+    }
+    for (int k = 1; k < 8; ++k) {
+        double e = CarShape::kEndRound * (1 - std::cos(M_PI / 2 * k / 8));
         extra.push_back(s.zFront - e);
         extra.push_back(s.zRear + e);
     }
@@ -58,7 +70,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
             extra.push_back(za - s.archRadius - 0.07);
             extra.push_back(za + s.archRadius + 0.07);
         }
-    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.06, extra);
+    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.1, extra);
     std::vector<Station> st;
     auto nearArch = [&](double z) {
         for (double za : {s.zFrontAxle, s.zRearAxle})
@@ -71,7 +83,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
         double zLo = za - s.archRadius, zHi = za + s.archRadius;
         st.push_back({zLo, s.ShellBottom(zLo), true, zLo});
         st.push_back({zLo, s.spec.wheelRadius, true, zLo + 1e-6});
-        const int n = 18;
+        const int n = 30;
         for (int k = n - 1; k >= 1; --k) {
             double z = za + s.archRadius * std::cos(M_PI * k / n);
             st.push_back({z, s.ArchCurve(z), false, z});
@@ -168,13 +180,22 @@ void EndFacePolygon(Mesh& m, const std::vector<std::pair<double, double>>& xy, d
     for (size_t i = 1; i + 1 < p.size(); ++i) m.AddFlatTriangle(p[0], p[i], p[i + 1]);
 }
 
+// Glass height below which the painted pillars give way to the black seal at their foot.
+constexpr double kPillarFoot = 0.12;
+
 void BuildGlasshouse(const CarShape& s, HalfCar& car) {
     double ws = s.zCowl - s.zRoofFront;
     std::vector<double> extra = {
         s.zRoofFront,       s.zRoofRear,        s.zCowl - 0.3 * ws, s.zBPillar + 0.015,
         s.zBPillar - 0.075, s.zRearAxle + 0.12, s.zRearAxle + 0.04, s.zRearGlassBase + 0.24,
         s.zRoofRear - 0.1,  s.zRearAxle + 0.02, s.zRearAxle + 0.2};
-    std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, 0.05, extra);
+    // The rear window climbs steeply: there the stations are spaced by the height they climb.
+    for (double z = s.zRearGlassBase; z < s.zRoofRear;) {
+        double rise = std::fabs(s.GlassTop(z + 0.01) - s.GlassTop(z)) / 0.01;
+        z += std::clamp(0.05 / std::max(1.0, rise), 0.008, 0.05);
+        extra.push_back(z);
+    }
+    std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, 0.07, extra);
     LoftGrid grid;
     std::vector<int> segmentOf, firstOf;
     for (double z : zs) {
@@ -185,8 +206,11 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
     grid.creasePoint[firstOf[kGhSeal]] = true;
     auto route = [&](int si, int dense) {
         int p = segmentOf[dense];
-        // Where the glasshouse rises out of the shell at either end, a black seal.
+        // Where the glasshouse rises out of the shell at either end, a black seal; it runs up the
+        // foot of the pillars while the glass is still low (the section twists there).
         if (si == 0 || si + 2 == int(zs.size())) return int(kTrim);
+        auto mid = s.GlassSection((zs[si] + zs[si + 1]) / 2);
+        bool foot = mid[kGhTop].y - mid[kGhBase].y < kPillarFoot;
         double zMid = (zs[si] + zs[si + 1]) / 2;
         switch (p) {
             case kGhBase:
@@ -198,11 +222,11 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
                     case SideZone::BlackPillar:
                         return int(kTrim);
                     case SideZone::PaintedPillar:
-                        return int(kBody);
+                        return foot ? int(kTrim) : int(kBody);
                 }
                 return int(kGlass);
             case kGhRail:
-                return int(kBody);
+                return foot ? int(kTrim) : int(kBody);
             default:
                 return s.InRoofPanel(zMid) ? int(kBody) : int(kGlass);
         }

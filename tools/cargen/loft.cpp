@@ -106,7 +106,18 @@ void EmitLoft(const LoftGrid& grid, const std::function<int(int, int)>& route, s
             uint32_t v10 = m.AddVertex(P(s + 1, p), cornerNormal(s + 1, p, s, p));
             uint32_t v01 = m.AddVertex(P(s, p + 1), cornerNormal(s, p + 1, s, p));
             uint32_t v11 = m.AddVertex(P(s + 1, p + 1), cornerNormal(s + 1, p + 1, s, p));
-            if (!flip) {
+            // Split along the shorter diagonal: where the profile points shift between stations
+            // (a sheared quad) the other split would fold the quad's two halves apart.
+            bool alongMain = Length(P(s + 1, p + 1) - P(s, p)) < Length(P(s, p + 1) - P(s + 1, p));
+            if (alongMain) {
+                if (!flip) {
+                    m.AddTriangle(v00, v01, v11);
+                    m.AddTriangle(v00, v11, v10);
+                } else {
+                    m.AddTriangle(v00, v11, v01);
+                    m.AddTriangle(v00, v10, v11);
+                }
+            } else if (!flip) {
                 m.AddTriangle(v00, v01, v10);
                 m.AddTriangle(v10, v01, v11);
             } else {

@@ -135,25 +135,44 @@ void AddTaperedBlock(Mesh& m, double x0, double x1, double y0, double y1, double
 }
 
 void AddLathe(Mesh& m, Vec3 centre, Vec3 axis, const std::vector<std::pair<double, double>>& profile,
-              int segments, double phase) {
+              int segments, double phase, bool smoothProfile) {
     axis = Normalize(axis);
     Vec3 helper = std::fabs(axis.y) < 0.9 ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     Vec3 u = Normalize(Cross(helper, axis));
     Vec3 v = Cross(axis, u);
-    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+    // Each band's normal in the (axial, radial) plane, and at every profile point the mean of
+    // the bands meeting there (used when the profile is shaded smoothly).
+    size_t n = profile.size();
+    std::vector<std::pair<double, double>> band(n > 1 ? n - 1 : 0), point(n, {0.0, 0.0});
+    for (size_t i = 0; i + 1 < n; ++i) {
+        double ds = profile[i + 1].second - profile[i].second, dr = profile[i + 1].first - profile[i].first;
+        double len = std::sqrt(ds * ds + dr * dr);
+        band[i] = len > 1e-9 ? std::pair{-dr / len, ds / len} : std::pair{0.0, 0.0};
+        for (size_t k : {i, i + 1}) {
+            point[k].first += band[i].first;
+            point[k].second += band[i].second;
+        }
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
         auto [r0, s0] = profile[i];
         auto [r1, s1] = profile[i + 1];
         double ds = s1 - s0, dr = r1 - r0;
         if (std::fabs(ds) + std::fabs(dr) < 1e-9) continue;
+        auto at0 = smoothProfile ? point[i] : band[i], at1 = smoothProfile ? point[i + 1] : band[i];
         for (int j = 0; j < segments; ++j) {
             double a0 = phase + 2 * M_PI * j / segments, a1 = phase + 2 * M_PI * (j + 1) / segments;
             Vec3 rad0 = u * std::cos(a0) + v * std::sin(a0);
             Vec3 rad1 = u * std::cos(a1) + v * std::sin(a1);
             Vec3 n0 = Normalize(axis * -dr + rad0 * ds), n1 = Normalize(axis * -dr + rad1 * ds);
+            auto normal = [&](std::pair<double, double> an, Vec3 rad, Vec3 flat) {
+                return smoothProfile ? Normalize(axis * an.first + rad * an.second, flat) : flat;
+            };
             Vec3 p00 = centre + axis * s0 + rad0 * r0, p01 = centre + axis * s0 + rad1 * r0;
             Vec3 p10 = centre + axis * s1 + rad0 * r1, p11 = centre + axis * s1 + rad1 * r1;
-            uint32_t i00 = m.AddVertex(p00, n0), i01 = m.AddVertex(p01, n1);
-            uint32_t i10 = m.AddVertex(p10, n0), i11 = m.AddVertex(p11, n1);
+            uint32_t i00 = m.AddVertex(p00, normal(at0, rad0, n0)),
+                     i01 = m.AddVertex(p01, normal(at0, rad1, n1));
+            uint32_t i10 = m.AddVertex(p10, normal(at1, rad0, n0)),
+                     i11 = m.AddVertex(p11, normal(at1, rad1, n1));
             // Orient each triangle by the band's intended normal.
             auto tri = [&](uint32_t a, uint32_t b, uint32_t c, Vec3 n) {
                 Vec3 g = Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);

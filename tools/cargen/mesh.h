@@ -97,10 +97,11 @@ void AddTaperedBlock(Mesh& m, double x0, double x1, double y0, double y1, double
 
 // Surface of revolution around the axis through `centre` along unit `axis`. `profile` holds
 // (radius, axial offset) pairs; each profile segment becomes a band, smooth around the axis and
-// flat across the profile. Drawn in a plane with the axial offset to the right and the radius
-// upwards, each band faces to the left of the walking direction (walking along +axis at constant
-// radius faces away from the axis; walking towards the axis at the +axis end faces +axis).
+// flat across the profile (shared across it too with `smoothProfile`: a rounded section). Drawn
+// in a plane with the axial offset to the right and the radius upwards, each band faces to the
+// left of the walking direction (walking along +axis at constant radius faces away from the axis;
+// walking towards the axis at the +axis end faces +axis).
 void AddLathe(Mesh& m, Vec3 centre, Vec3 axis, const std::vector<std::pair<double, double>>& profile,
-              int segments, double phase = 0.0);
+              int segments, double phase = 0.0, bool smoothProfile = false);
 
 }  // namespace ardeno::cargen

@@ -26,7 +26,7 @@ void AddWheel(const WheelMeshes& out, Vec3 c, double r, double width, double rim
     }
     tyre.push_back({rr + 0.5 * wall, hw + 0.004});
     tyre.push_back({rr, hw - 0.012});
-    AddLathe(*out.tyre, c, axis, tyre, segments);
+    AddLathe(*out.tyre, c, axis, tyre, segments, 0.0, true);
     // Rim lip and barrel (chrome), then the recessed dish behind the spokes (dark).
     double face = hw - 0.012;
     double dish = hw - 0.1;
