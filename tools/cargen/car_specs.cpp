@@ -135,6 +135,11 @@ std::vector<CarSpec> MakeCars() {
     tamo.wheelRadius = 0.295;
     tamo.spokes = 4;
     tamo.cornerFront = 0.32;
+    tamo.windscreenRun = 1.0;
+    tamo.rearWindowRun = 0.75;
+    tamo.roofDrop = 0.14;
+    tamo.noseHeight = 0.64;
+    tamo.beltRise = 0.06;
     tamo.interiorAccent = {0.9, 0.52, 0.1};
     cars.push_back(tamo);
 
@@ -150,6 +155,11 @@ std::vector<CarSpec> MakeCars() {
     lunet.roofDrop = 0.02;
     lunet.rearWindowRun = 0.2;
     lunet.tumblehome = 0.22;
+    lunet.bonnetLength = 0.2 * lunet.length;
+    lunet.windscreenRun = 0.72;
+    lunet.rearWindowRun = 0.1;
+    lunet.noseHeight = 0.78;
+    lunet.beltHeight = 0.6 * lunet.height;
     lunet.interiorLight = {0.78, 0.78, 0.76};
     lunet.interiorAccent = {0.3, 0.7, 0.65};
     cars.push_back(lunet);
@@ -168,6 +178,11 @@ std::vector<CarSpec> MakeCars() {
     dorvi.seatRows = 3;
     dorvi.noseHeight = 0.9;
     dorvi.archCladding = false;
+    dorvi.windscreenRun = 0.92;
+    dorvi.rearWindowRun = 0.6;
+    dorvi.roofDrop = 0.14;
+    dorvi.noseHeight = 0.8;
+    dorvi.bonnetLength = 0.24 * dorvi.length;
     dorvi.interiorDark = {0.24, 0.16, 0.1};
     dorvi.interiorLight = {0.84, 0.76, 0.62};
     dorvi.interiorAccent = {0.46, 0.28, 0.13};
@@ -182,6 +197,10 @@ std::vector<CarSpec> MakeCars() {
     kesta.roofDrop = 0.06;
     kesta.rearWindowRun = 0.3;
     kesta.grille = 0;
+    kesta.rearWindowRun = 0.7;
+    kesta.roofDrop = 0.16;
+    kesta.windscreenRun = 0.9;
+    kesta.noseHeight = 0.78;
     kesta.interiorAccent = {0.8, 0.4, 0.16};
     cars.push_back(kesta);
 
@@ -201,6 +220,10 @@ std::vector<CarSpec> MakeCars() {
     CarSpec orla = Base("Orla", BodyStyle::Sedan, 4430, 1730, 1475, 2600);
     orla.paint = {0.72, 0.73, 0.75};
     orla.spokes = 5;
+    orla.windscreenRun = 1.0;
+    orla.rearWindowRun = 0.75;
+    orla.deckLength = 0.65;
+    orla.roofDrop = 0.1;
     orla.interiorAccent = {0.55, 0.56, 0.58};
     cars.push_back(orla);
 
@@ -210,6 +233,9 @@ std::vector<CarSpec> MakeCars() {
     orlaHatch.grille = 1;
     orlaHatch.rearWindowRun = 0.42;
     orlaHatch.roofDrop = 0.07;
+    orlaHatch.rearWindowRun = 0.22;
+    orlaHatch.windscreenRun = 0.8;
+    orlaHatch.noseHeight = 0.7;
     orlaHatch.interiorAccent = {0.2, 0.38, 0.7};
     cars.push_back(orlaHatch);
 
@@ -222,6 +248,10 @@ std::vector<CarSpec> MakeCars() {
     marlo.windscreenRun = 0.95;
     marlo.rearWindowRun = 0.7;
     marlo.twinExhaust = true;
+    marlo.windscreenRun = 0.84;
+    marlo.rearWindowRun = 0.5;
+    marlo.deckLength = 0.62;
+    marlo.roofDrop = 0.03;
     marlo.interiorAccent = {0.62, 0.63, 0.66};
     cars.push_back(marlo);
 
@@ -236,12 +266,21 @@ std::vector<CarSpec> MakeCars() {
     marloHatch.windscreenRun = 0.92;
     marloHatch.rearWindowRun = 0.55;
     marloHatch.roofDrop = 0.08;
+    marloHatch.rearWindowRun = 1.1;
+    marloHatch.roofDrop = 0.18;
+    marloHatch.windscreenRun = 1.05;
+    marloHatch.tailHeight = 0.0;
     marloHatch.interiorAccent = {0.15, 0.35, 0.75};
     cars.push_back(marloHatch);
 
     CarSpec marloR = Base("MarloR", BodyStyle::Sports, 4390, 1880, 1405, 2700);
     marloR.paint = {0.78, 0.04, 0.04};
     marloR.spokes = 5;
+    marloR.windscreenRun = 1.15;
+    marloR.rearWindowRun = 0.7;
+    marloR.roofDrop = 0.2;
+    marloR.noseHeight = 0.54;
+    marloR.beltRise = 0.08;
     marloR.interiorLight = {0.28, 0.28, 0.3};
     marloR.interiorAccent = {0.82, 0.05, 0.05};
     cars.push_back(marloR);
@@ -251,6 +290,10 @@ std::vector<CarSpec> MakeCars() {
     pavena.wheelRadius = 0.345;
     pavena.spokes = 6;
     pavena.grille = 0;
+    pavena.rearWindowRun = 0.12;
+    pavena.roofDrop = 0.015;
+    pavena.windscreenRun = 0.68;
+    pavena.noseHeight = 0.88;
     pavena.interiorAccent = {0.35, 0.55, 0.4};
     cars.push_back(pavena);
 
@@ -262,6 +305,11 @@ std::vector<CarSpec> MakeCars() {
     galdra.seatRows = 3;
     galdra.noseHeight = 0.92;
     galdra.cornerFront = 0.2;
+    galdra.bonnetLength = 0.28 * galdra.length;
+    galdra.windscreenRun = 0.6;
+    galdra.noseHeight = 1.0;
+    galdra.rearWindowRun = 0.12;
+    galdra.roofDrop = 0.015;
     galdra.interiorLight = {0.56, 0.42, 0.3};
     galdra.interiorAccent = {0.3, 0.3, 0.32};
     cars.push_back(galdra);

@@ -255,7 +255,10 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
     double seatX = 0.5 * (s.HalfWidth(s.zBPillar) - s.shoulderInset);
     for (double zSeat : {s.zBPillar - 0.05, s.zRearAxle + 0.3}) {
         double yb = s.ShellTop(zSeat);
-        AddOrientedBox(car.mesh[kTrim], {seatX, yb + 0.14, zSeat}, {0.2, 0, 0}, {0, 0.2, -0.04},
+        // As tall as the glass above allows (a sloping rear window comes down over the bench).
+        double top = std::min(s.GlassTop(zSeat - 0.1), s.GlassTop(zSeat + 0.1)) - 0.08;
+        double half = std::clamp((top - (yb - 0.06)) / 2, 0.05, 0.2);
+        AddOrientedBox(car.mesh[kTrim], {seatX, yb - 0.06 + half, zSeat}, {0.2, 0, 0}, {0, half, -0.2 * half},
                        {0, 0.02, 0.06});
     }
 
