@@ -16,7 +16,8 @@ namespace ardeno {
 struct MeshPrimitive {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
-    std::vector<Vector2> uvs;  // may be empty
+    std::vector<Vector2> uvs;      // may be empty
+    std::vector<float> occlusion;  // baked ambient occlusion per vertex (1 open, 0 hidden); may be empty
     std::vector<uint32_t> indices;
     std::string materialName;
     Color baseColor = Color::White();

@@ -1,6 +1,6 @@
-// Tests of the glTF binary reader: a small model read into the engine's frame, and files whose
-// declared lengths, counts or offsets do not fit the bytes at hand, or that name other files,
-// refused with a one-line reason. Fixtures are built in memory here.
+// Tests of the glTF binary reader: a small model read into the engine's frame (with its baked
+// occlusion), and files whose declared lengths, counts or offsets do not fit the bytes at hand,
+// or that name other files, refused with a one-line reason. Fixtures are built in memory here.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,33 +19,46 @@ void PutU32(Bytes& out, uint32_t v) {
 }
 
 struct GlbSpec {
-    const char* count = "3";       // of the position accessor
-    const char* viewOffset = "0";  // of its buffer view
-    const char* bufferExtra = "";  // more members of the buffer ("uri")
-    int binLengthExcess = 0;       // added to the BIN chunk's declared length
-    int totalLengthExcess = 0;     // added to the header's declared length
+    const char* count = "3";               // of the position accessor
+    const char* viewOffset = "0";          // of its buffer view
+    const char* bufferExtra = "";          // more members of the buffer ("uri")
+    int binLengthExcess = 0;               // added to the BIN chunk's declared length
+    int totalLengthExcess = 0;             // added to the header's declared length
+    const char* occlusionCount = nullptr;  // adds a baked "_OCCLUSION" accessor of this count
 };
 
 // One triangle: a node with a mesh whose positions are three floats each, in the BIN chunk.
+// With an occlusion count, three more floats (1, 0.25 and an out-of-range -3) follow as "_OCCLUSION".
 Bytes MakeGlb(const GlbSpec& spec) {
-    std::string json = R"({"asset":{"version":"2.0"},"nodes":[{"name":"Tri","mesh":0}],)"
-                       R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
-                       R"("accessors":[{"bufferView":0,"componentType":5126,"type":"VEC3","count":)" +
-                       std::string(spec.count) + R"(}],"bufferViews":[{"buffer":0,"byteOffset":)" +
-                       spec.viewOffset + R"(,"byteLength":36}],"buffers":[{"byteLength":36)" +
-                       spec.bufferExtra + "}]}";
+    const bool occlusion = spec.occlusionCount != nullptr;
+    const std::string binLength = occlusion ? "48" : "36";
+    std::string json =
+        R"({"asset":{"version":"2.0"},"nodes":[{"name":"Tri","mesh":0}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0)" +
+        std::string(occlusion ? R"(,"_OCCLUSION":1)" : "") +
+        R"(}}]}],)"
+        R"("accessors":[{"bufferView":0,"componentType":5126,"type":"VEC3","count":)" +
+        std::string(spec.count) + "}" +
+        (occlusion ? std::string(R"(,{"bufferView":1,"componentType":5126,"type":"SCALAR","count":)") +
+                         spec.occlusionCount + "}"
+                   : "") +
+        R"(],"bufferViews":[{"buffer":0,"byteOffset":)" + spec.viewOffset + R"(,"byteLength":36})" +
+        (occlusion ? R"(,{"buffer":0,"byteOffset":36,"byteLength":12})" : "") +
+        R"(],"buffers":[{"byteLength":)" + binLength + spec.bufferExtra + "}]}";
     while (json.size() % 4 != 0) json += ' ';
-    const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::vector<float> floats = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    if (occlusion) floats.insert(floats.end(), {1.0f, 0.25f, -3.0f});
+    const size_t binBytes = floats.size() * sizeof(float);
     Bytes glb = {'g', 'l', 'T', 'F'};
     PutU32(glb, 2);
-    PutU32(glb, static_cast<uint32_t>(12 + 8 + json.size() + 8 + sizeof positions + spec.totalLengthExcess));
+    PutU32(glb, static_cast<uint32_t>(12 + 8 + json.size() + 8 + binBytes + spec.totalLengthExcess));
     PutU32(glb, static_cast<uint32_t>(json.size()));
     glb.insert(glb.end(), {'J', 'S', 'O', 'N'});
     glb.insert(glb.end(), json.begin(), json.end());
-    PutU32(glb, static_cast<uint32_t>(sizeof positions + spec.binLengthExcess));
+    PutU32(glb, static_cast<uint32_t>(binBytes + spec.binLengthExcess));
     glb.insert(glb.end(), {'B', 'I', 'N', 0});
-    const auto* raw = reinterpret_cast<const uint8_t*>(positions);
-    glb.insert(glb.end(), raw, raw + sizeof positions);
+    const auto* raw = reinterpret_cast<const uint8_t*>(floats.data());
+    glb.insert(glb.end(), raw, raw + binBytes);
     return glb;
 }
 
@@ -58,6 +71,14 @@ TEST(GltfReaderTest, ReadsATriangleMirroredIntoTheEngineFrame) {
     ASSERT_EQ(primitive.positions.size(), 3u);
     EXPECT_EQ(primitive.positions[1].x, -1.0f);
     EXPECT_EQ(primitive.indices, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST(GltfReaderTest, ReadsBakedOcclusionClampedToItsRange) {
+    std::string error;
+    const auto model = ReadGlb(MakeGlb({.occlusionCount = "3"}), "Tri", &error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->FindNode("Tri")->primitives.at(0).occlusion, (std::vector<float>{1.0f, 0.25f, 0.0f}));
+    EXPECT_TRUE(ReadGlb(MakeGlb({}), "Tri", &error)->FindNode("Tri")->primitives.at(0).occlusion.empty());
 }
 
 TEST(GltfReaderTest, RefusesFilesThatDoNotFitTheirDeclaredLengths) {
@@ -75,6 +96,8 @@ TEST(GltfReaderTest, RefusesFilesThatDoNotFitTheirDeclaredLengths) {
         {"accessor count past the buffer", MakeGlb({.count = "4"}), "accessor runs past its buffer"},
         {"accessor count that wraps", MakeGlb({.count = "4611686018427387904"}), "past"},
         {"buffer view past the buffer", MakeGlb({.viewOffset = "8"}), "buffer view runs past its buffer"},
+        {"occlusion for fewer vertices", MakeGlb({.occlusionCount = "2"}),
+         "occlusion does not match positions"},
         {"buffer in another file", MakeGlb({.bufferExtra = R"(,"uri":"../../outside.bin")"}),
          "self-contained"},
     };

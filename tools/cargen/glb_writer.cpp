@@ -1,5 +1,6 @@
-// GLB encoding: JSON chunk plus one BIN chunk holding float positions/normals and
-// uint16/uint32 indices, four-byte aligned; see glb_writer.h.
+// GLB encoding: JSON chunk plus one BIN chunk holding float positions/normals, the baked
+// occlusion (float, as the attribute "_OCCLUSION") and uint16/uint32 indices, four-byte aligned;
+// see glb_writer.h.
 #include "glb_writer.h"
 
 #include <cfloat>
@@ -60,6 +61,15 @@ public:
             acc += ",\"min\":[" + FloatNum(lo[0]) + "," + FloatNum(lo[1]) + "," + FloatNum(lo[2]) +
                    "],\"max\":[" + FloatNum(hi[0]) + "," + FloatNum(hi[1]) + "," + FloatNum(hi[2]) + "]";
         return AddAccessor(acc + "}");
+    }
+
+    int AddScalars(const std::vector<float>& v) {
+        Align();
+        size_t offset = data.size();
+        Put(v.data(), v.size() * sizeof(float));
+        int view = AddView(offset, data.size() - offset, 34962);
+        return AddAccessor("{\"bufferView\":" + std::to_string(view) + ",\"componentType\":5126,\"count\":" +
+                           std::to_string(v.size()) + ",\"type\":\"SCALAR\"}");
     }
 
     int AddIndices(const std::vector<uint32_t>& idx, size_t vertexCount) {
@@ -141,8 +151,12 @@ std::vector<uint8_t> EncodeGlb(const Model& model) {
             int nor = bin.AddVec3(prim.mesh.normals, false);
             int idx = bin.AddIndices(prim.mesh.indices, prim.mesh.positions.size());
             if (!prims.empty()) prims += ",";
+            std::string occlusion;
+            if (prim.mesh.occlusion.size() == prim.mesh.positions.size())
+                occlusion = ",\"_OCCLUSION\":" + std::to_string(bin.AddScalars(prim.mesh.occlusion));
             prims += "{\"attributes\":{\"POSITION\":" + std::to_string(pos) +
-                     ",\"NORMAL\":" + std::to_string(nor) + "},\"indices\":" + std::to_string(idx) +
+                     ",\"NORMAL\":" + std::to_string(nor) + occlusion +
+                     "},\"indices\":" + std::to_string(idx) +
                      ",\"material\":" + std::to_string(materialIndex(prim.material)) + "}";
         }
         meshes +=

@@ -11,6 +11,7 @@
 #include "glb_check.h"
 #include "glb_writer.h"
 #include "interior.h"
+#include "occlusion.h"
 #include "preview.h"
 #include "silhouette.h"
 
@@ -82,6 +83,8 @@ int Write(const Options& o) {
     }
     for (const CarSpec* c : Selected(o)) {
         Model ext = BuildExterior(*c), cab = BuildInterior(*c);
+        BakeOcclusion(ext);
+        BakeOcclusion(cab);
         for (auto [model, suffix] : {std::pair<const Model*, const char*>{&ext, ""}, {&cab, "_Interior"}}) {
             std::string path = o.dir + "/" + c->model + suffix + ".glb";
             std::string err = WriteGlb(*model, path);

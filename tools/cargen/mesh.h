@@ -58,6 +58,8 @@ public:
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<uint32_t> indices;
+    // Baked ambient occlusion per vertex (1 open, 0 hidden); empty until baked.
+    std::vector<float> occlusion;
 
     // Adds a vertex, reusing an identical one (same position and normal) already in the mesh.
     uint32_t AddVertex(Vec3 p, Vec3 n);

@@ -7,6 +7,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -177,10 +178,15 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
                 if (!ReadFloats<Vector3, 3>(gltf, nrm->second, &prim.normals, error)) return nullptr;
             if (auto uv = p.attributes.find("TEXCOORD_0"); uv != p.attributes.end())
                 if (!ReadFloats<Vector2, 2>(gltf, uv->second, &prim.uvs, error)) return nullptr;
+            if (auto ao = p.attributes.find("_OCCLUSION"); ao != p.attributes.end())
+                if (!ReadFloats<float, 1>(gltf, ao->second, &prim.occlusion, error)) return nullptr;
             if (!ReadIndices(gltf, p.indices, prim.positions.size(), &prim.indices, error)) return nullptr;
             if (prim.indices.size() % 3 != 0) return *error = "a triangle list of odd length", nullptr;
             if (!prim.normals.empty() && prim.normals.size() != prim.positions.size())
                 return *error = "normals do not match positions", nullptr;
+            if (!prim.occlusion.empty() && prim.occlusion.size() != prim.positions.size())
+                return *error = "occlusion does not match positions", nullptr;
+            for (float& o : prim.occlusion) o = std::isfinite(o) ? std::clamp(o, 0.0f, 1.0f) : 1.0f;
             for (Vector3& v : prim.positions) v.x = -v.x;
             for (Vector3& v : prim.normals) v.x = -v.x;
             if (p.material >= 0 && p.material < static_cast<int>(gltf.materials.size())) {

@@ -7,6 +7,9 @@ namespace ardeno::gl {
 
 namespace {
 
+// Per vertex: position, normal, texture coordinate, baked occlusion (1: open).
+constexpr int kVertexFloats = 9;
+
 GpuPrimitive Upload(const std::vector<float>& vertices, const std::vector<uint32_t>& indices) {
     GpuPrimitive p;
     glGenVertexArrays(1, &p.vao);
@@ -19,13 +22,15 @@ GpuPrimitive Upload(const std::vector<float>& vertices, const std::vector<uint32
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
+    constexpr GLsizei stride = kVertexFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     p.indexCount = static_cast<GLsizei>(indices.size());
     return p;
@@ -41,12 +46,13 @@ void Release(GpuPrimitive& p) {
 GpuPrimitive UploadPrimitive(const MeshPrimitive& m) {
     const size_t n = m.positions.size();
     std::vector<float> v;
-    v.reserve(n * 8);
+    v.reserve(n * kVertexFloats);
     for (size_t i = 0; i < n; ++i) {
         const Vector3 p = m.positions[i];
         const Vector3 nn = i < m.normals.size() ? m.normals[i] : Vector3{0, 1, 0};
         const Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2{};
-        v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y});
+        const float open = i < m.occlusion.size() ? m.occlusion[i] : 1.0f;
+        v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, open});
     }
     std::vector<uint32_t> indices;
     indices.reserve(m.indices.size());
@@ -60,8 +66,8 @@ GpuPrimitive UploadPrimitive(const MeshPrimitive& m) {
 
 MeshCache::MeshCache() {
     // The floor: a unit square in the xz plane facing up (front faces counter-clockwise seen from above).
-    plane_ = Upload({-0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 0.5f,  0, -0.5f, 0, 1, 0, 1, 0,
-                     0.5f,  0, 0.5f,  0, 1, 0, 1, 1, -0.5f, 0, 0.5f,  0, 1, 0, 0, 1},
+    plane_ = Upload({-0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 0.5f,  0, -0.5f, 0, 1, 0, 1, 0, 1,
+                     0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, -0.5f, 0, 0.5f,  0, 1, 0, 0, 1, 1},
                     {0, 2, 1, 0, 3, 2});
     // The backdrop: a unit sphere, seen from inside.
     constexpr int kRings = 24, kSegments = 48;
@@ -73,7 +79,7 @@ MeshCache::MeshCache() {
             const float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
             const Vector3 p{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
             v.insert(v.end(), {p.x, p.y, p.z, -p.x, -p.y, -p.z, static_cast<float>(s) / kSegments,
-                               static_cast<float>(r) / kRings});
+                               static_cast<float>(r) / kRings, 1.0f});
         }
     }
     for (int r = 0; r < kRings; ++r)

@@ -54,6 +54,7 @@ const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aOcclusion;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -61,12 +62,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
 out vec2 vUv;
+out float vOcclusion;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
     vLocal = aPosition;
     vUv = aUv;
+    vOcclusion = aOcclusion;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -118,6 +121,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
 in vec2 vUv;
+in float vOcclusion;
 out vec4 fragColor;
 
 const vec3 kKey = vec3(-0.42, 0.78, -0.46);
@@ -176,6 +180,9 @@ void main() {
     vec3 color;
     float alpha = 1.0;
     bool toneMapped = true;
+    // Baked occlusion darkens what the model hides from the studio (wheel wells, the underside,
+    // the cabin's corners); the direct lights keep part of their reach.
+    float shade = mix(0.28, 1.0, clamp(vOcclusion, 0.0, 1.0));
 #if defined(PROGRAM_CARPAINT)
     // _TintColor: rgb the paint, alpha the metallic flake and clear-coat strength (0 solid, 1 metallic).
     // The coat reflects the studio over the paint without lifting its colour: its share grows only
@@ -190,16 +197,17 @@ void main() {
     float glint = Specular(flakeNormal, v, 900.0) * step(0.6, Hash(cell + 91.0)) * metal * 0.4;
     float coatShare = Fresnel(0.04, nv) * (0.3 + 0.3 * metal);
     vec3 coat = min(Studio(r), vec3(1.5)) * coatShare + vec3(Specular(n, v, 220.0 + 500.0 * metal)) * (0.1 + 0.2 * metal);
-    color = (diffuse + metallic) * (1.0 - coatShare) + vec3(glint) * paint + coat;
+    color = ((diffuse + metallic) * (1.0 - coatShare) + vec3(glint) * paint + coat) * shade;
 #elif defined(PROGRAM_LIT)
     vec3 base = Linear(uColor.rgb * uBaseColor.rgb);
     float power = mix(160.0, 6.0, clamp(uRoughness, 0.0, 1.0));
     float gloss = 1.0 - clamp(uRoughness, 0.0, 1.0);
     color = base * Diffuse(n) + vec3(Specular(n, v, power)) * 0.2 * gloss
           + Blurred(r, uRoughness) * Fresnel(0.04, nv) * gloss * 0.7;
+    color *= shade;
 #elif defined(PROGRAM_CHROME)
     vec3 base = Linear(uColor.rgb * uBaseColor.rgb);
-    color = base * Blurred(r, uRoughness) * 0.95 + vec3(Specular(n, v, 300.0)) * 0.8 + base * Ambient(n) * 0.05;
+    color = (base * Blurred(r, uRoughness) * 0.95 + vec3(Specular(n, v, 300.0)) * 0.8 + base * Ambient(n) * 0.05) * shade;
 #elif defined(PROGRAM_GLASS)
     // Reflection and tint are blended as they are (the colour is not divided by the coverage),
     // and the reflection's share is held below a mirror's, so glass seen edge-on does not glare.
