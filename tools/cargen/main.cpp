@@ -106,9 +106,11 @@ int Check(const Options& o) {
             CheckReport r = interior ? CheckInterior(path, *c) : CheckExterior(path, *c);
             for (const std::string& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
             failures += int(r.errors.size());
-            std::printf("%-36s %7zu bytes %6zu triangles, body faces turn <= %5.1f deg%s%s %s\n",
-                        path.c_str(), r.bytes, r.triangles, r.maxSmoothTurn,
-                        r.smoothTurnAt.empty() ? "" : " at ", r.smoothTurnAt.c_str(),
+            char turn[96] = "";
+            if (!r.smoothTurnAt.empty())
+                std::snprintf(turn, sizeof(turn), ", body faces turn <= %.1f deg at %s", r.maxSmoothTurn,
+                              r.smoothTurnAt.c_str());
+            std::printf("%-36s %7zu bytes %6zu triangles%s %s\n", path.c_str(), r.bytes, r.triangles, turn,
                         r.errors.empty() ? "ok" : "FAILED");
         }
     }
