@@ -12,6 +12,12 @@ tools/install-deps.sh "${groups[@]}"
 for preset in $presets; do
   if [ "$preset" = web ]; then
     tools/web/build-site.sh --test-driver
+    # The glTF validator that the models' test runs, pinned by its lock file (Node came with web).
+    if ! npm ci --prefix tools/gltf-check --no-audit --no-fund --loglevel=error >build/gltf-check-npm.log 2>&1; then
+      echo "test: installing the glTF validator failed; build/gltf-check-npm.log:" >&2
+      tail -n 20 build/gltf-check-npm.log >&2
+      exit 1
+    fi
     continue
   fi
   echo "== $preset =="

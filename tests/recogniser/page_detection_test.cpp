@@ -66,7 +66,7 @@ TEST(PageDetection, EveryPageIsFoundWithItsCornersUnderHardConditions) {
 // From a VGA camera to a 48-megapixel photo, landscape and portrait: the frame is recognised at the
 // working resolution and the corners come back in its own pixels, as precise as at 640x480 in
 // proportion to the frame.
-TEST(PageDetection, PagesAreFoundAtEveryCameraResolutionWithCornersInTheFramesPixels) {
+TEST(PageDetection, PagesAreFoundAtEveryCameraResolutionCornersInFramePixels) {
     PageRecogniser& recogniser = SharedRecogniser();
     struct Size {
         int width, height;
