@@ -7,6 +7,7 @@
 
 #include <opencv2/calib3d.hpp>
 
+#include "platform/backends/recogniser/page_curl.h"
 #include "platform/backends/recogniser/view_geometry.h"
 
 namespace ardeno::recogniser {
@@ -17,6 +18,7 @@ constexpr int kMaxDistance = 64;
 constexpr double kRatio = 0.85;
 constexpr double kRansacPixels = 5.0;
 constexpr float kRefitPixels = 2.0f;
+constexpr double kTryCurlBelow = 0.85;
 
 // The fit again by least squares over the matches it places within kRefitPixels: the RANSAC
 // threshold is loose enough to keep blurred points, which would pull the estimate off.
@@ -112,8 +114,24 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         d.inliers = inliers;
         d.corners = ProjectCorners(d.workToFrame, page.workSize);
         if (!GeometryIsSound(d.corners, frameSize)) continue;
-        const RectifiedPage seen = Rectify(appearance, d.workToFrame, page, 0.5);
+        RectifiedPage seen = Rectify(appearance, d.workToFrame, page, 0.5);
         d.appearance = Correlation(seen, page);
+        // A page that looks less like itself than a flat, sharp one does may be bent: fit the curl
+        // and look again.
+        if (d.appearance < kTryCurlBelow) {
+            const CurledFit curled = FitCurl(d.workToFrame, from, to, page.workSize);
+            if (!curled.curl.Flat()) {
+                RectifiedPage again = Rectify(appearance, curled.workToFrame, page, 0.5, curled.curl);
+                const double look = Correlation(again, page);
+                const Quad corners = ProjectCorners(curled.workToFrame, page.workSize);
+                if (look > d.appearance && GeometryIsSound(corners, frameSize)) {
+                    seen = std::move(again);
+                    d.appearance = look;
+                    d.workToFrame = curled.workToFrame;
+                    d.corners = corners;
+                }
+            }
+        }
         if (d.appearance < t.minAppearance) continue;
         // Pages share a layout; the claimed page must look clearly more like the frame than any other
         // that could be mistaken for it: its look-alikes and the pages the frame's points matched.

@@ -1,7 +1,8 @@
 // Detection of catalogue pages in one frame: match the frame's descriptors against the database,
 // let the matches vote for pages, match the frame again against each candidate page's own points,
-// fit a homography per candidate (RANSAC), and keep the pages whose geometry is sound and whose
-// rectified picture looks like the page and clearly unlike its look-alikes.
+// fit a homography per candidate (RANSAC), bend it for a curled page where the flat fit looks
+// poor, and keep the pages whose geometry is sound and whose rectified picture looks like the page
+// and clearly unlike its look-alikes.
 // Used by still-image detection and by the tracker for acquisition and re-anchoring.
 #pragma once
 
@@ -26,7 +27,7 @@ struct DetectionThresholds {
     double minVoteShare = 0.25;  // of the most voted page's, for a page to be a candidate
     int enoughVotes = 60;        // fewer: the candidate is matched again against its own points
     int minInliers = 12;
-    double minInlierShare = 0.25;
+    double minInlierShare = 0.12;
     double minAppearance = 0.5;
     double minAppearanceMargin = 0.08;  // over the best-looking other page of the same size
     int maxCandidates = 4;

@@ -19,7 +19,7 @@ namespace ardeno::recogniser {
 
 namespace {
 
-constexpr int kViews = 32;
+constexpr int kViews = 48;
 constexpr int kKeep = 360;
 constexpr int kMinHits = 3;
 constexpr int kCoverageGrid = 8;
@@ -62,6 +62,19 @@ cv::Mat RenderView(const cv::Mat& work, const cv::Matx33d& h, cv::RNG& random) {
     WarpPageInto(work, h, frame);
     const double blur = random.uniform(0.0, 1.4);
     if (blur > 0.3) cv::GaussianBlur(frame, frame, cv::Size(0, 0), blur);
+    // A third of the views shaken: a hand-held camera smears the page along a line, and points
+    // whose descriptors survive it are the ones that find a page in a moving frame.
+    if (random.uniform(0.0, 1.0) < 1.0 / 3) {
+        const double length = random.uniform(3.0, 12.0);
+        const double angle = random.uniform(0.0, CV_PI);
+        const int n = static_cast<int>(std::ceil(length)) | 1;
+        cv::Mat kernel = cv::Mat::zeros(n, n, CV_32F);
+        const cv::Point2d c(n / 2, n / 2),
+            d(std::cos(angle) * (length - 1) / 2, std::sin(angle) * (length - 1) / 2);
+        cv::line(kernel, c - d, c + d, cv::Scalar(1), 1, cv::LINE_AA);
+        kernel /= cv::sum(kernel)[0];
+        cv::filter2D(frame, frame, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+    }
     cv::Mat noise(frame.size(), CV_16S);
     random.fill(noise, cv::RNG::NORMAL, 0, random.uniform(1.0, 6.0));
     cv::Mat noisy;
@@ -121,10 +134,10 @@ PageTarget TrainPage(const cv::Mat& pageGrey, const std::string& name) {
     cv::RNG random(seed);
     for (int v = 0; v < kViews; ++v) {
         ViewParams params;
-        params.tiltDegrees = random.uniform(0.0, 60.0);
+        params.tiltDegrees = random.uniform(0.0, 72.0);
         params.tiltAxisDegrees = random.uniform(0.0, 360.0);
         params.rollDegrees = random.uniform(-45.0, 45.0);
-        params.heightShare = random.uniform(0.5, 1.4);
+        params.heightShare = random.uniform(0.3, 1.4);
         params.shiftX = random.uniform(-0.15, 0.15);
         params.shiftY = random.uniform(-0.15, 0.15);
         const cv::Matx33d h = PageToFrameHomography(target.workSize, kViewSize, params);

@@ -65,7 +65,7 @@ AppearanceFrame MakeAppearanceFrame(const cv::Mat& grey) {
 }
 
 RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
-                      double minInsideShare) {
+                      double minInsideShare, const PageCurl& curl) {
     RectifiedPage out;
     const cv::Size size = page.appearance.size();
     const double upX = static_cast<double>(page.workSize.width) / size.width;
@@ -73,9 +73,23 @@ RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFra
     const cv::Matx33d appToWork(upX, 0, 0.5 * upX - 0.5, 0, upY, 0.5 * upY - 0.5, 0, 0, 1);
     const double s = frame.scale;
     const cv::Matx33d frameToSmall(s, 0, 0.5 * s - 0.5, 0, s, 0.5 * s - 0.5, 0, 0, 1);
-    const cv::Matx33d map = frameToSmall * workToFrame * appToWork;
-    cv::warpPerspective(frame.small, out.pixels, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                        cv::BORDER_CONSTANT, -1000.0);
+    if (curl.Flat()) {
+        const cv::Matx33d map = frameToSmall * workToFrame * appToWork;
+        cv::warpPerspective(frame.small, out.pixels, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                            cv::BORDER_CONSTANT, -1000.0);
+    } else {
+        std::vector<cv::Point2f> grid, seen;
+        grid.reserve(static_cast<size_t>(size.area()));
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                grid.push_back(curl.Apply(cv::Point2f(static_cast<float>(upX * x + 0.5 * upX - 0.5),
+                                                      static_cast<float>(upY * y + 0.5 * upY - 0.5)),
+                                          page.workSize));
+        cv::perspectiveTransform(grid, seen, frameToSmall * workToFrame);
+        const cv::Mat map(size, CV_32FC2, seen.data());
+        cv::remap(frame.small, out.pixels, map, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                  -1000.0);
+    }
     out.inside = out.pixels >= 0;
     if (cv::countNonZero(out.inside) < minInsideShare * size.area()) return {};
     // Outside the frame: the mean of what is inside, so the band-pass adds no false edge there.

@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "platform/backends/recogniser/page_curl.h"
 #include "platform/backends/recogniser/page_target.h"
 
 namespace ardeno::recogniser {
@@ -28,13 +29,14 @@ double AppearanceScore(const AppearanceFrame& frame, const cv::Matx33d& workToFr
                        double minInsideShare = 0.5);
 
 // The frame rectified into the page's low-resolution grid: the pixels and which of them lie
-// inside the frame. Empty when less than minInsideShare of the page is in view.
+// inside the frame. Empty when less than minInsideShare of the page is in view. A curl bends the
+// page's grid before the homography.
 struct RectifiedPage {
     cv::Mat pixels;  // CV_32F
     cv::Mat inside;  // CV_8U mask
 };
 RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
-                      double minInsideShare);
+                      double minInsideShare, const PageCurl& curl = {});
 // Normalised correlation of a rectified frame with a page's appearance, over the inside mask.
 double Correlation(const RectifiedPage& seen, const PageTarget& page);
 
