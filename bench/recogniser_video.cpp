@@ -3,11 +3,14 @@
 // of in-view frames (at least half the page inside the frame, from its true corners) found after
 // the first detection, frames to first detection, jitter of the still page, time per 640x480 frame
 // (one core), and the same clip through a naive peer measured in the same run: ORB + brute-force
-// matcher against each page in turn + RANSAC, every frame.
-// Usage: recogniser_video [--pages N] [--baseline-pages N]
+// matcher against each page in turn + RANSAC, every frame. Then hard starts: clips that open with
+// the page far (8 % of the frame) or steep (62 degrees) under a hand's tremor, and the frames each
+// takes to its first detection.
+// Usage: recogniser_video [--pages N] [--baseline-pages N] [--starts N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <opencv2/calib3d.hpp>
@@ -88,6 +91,33 @@ std::vector<ClipFrame> MakeClip(uint64_t seed) {
     return clip;
 }
 
+// A hard start: the page held far or steep from the first frame, trembling a little, then brought
+// closer and square on over the second half.
+std::vector<PageViewSpec> MakeStart(bool far, uint64_t seed) {
+    std::vector<PageViewSpec> clip;
+    cv::RNG random(seed);
+    PageViewSpec base;
+    base.seed = seed;
+    base.background = static_cast<ViewBackground>(seed % 3);
+    base.noiseSigma = 2.0;
+    base.tiltAxisDegrees = random.uniform(0.0, 360.0);
+    base.rollDegrees = random.uniform(-20.0, 20.0);
+    // Far: 8 % of a 640x480 frame's area for an upright page of the catalogue's shape.
+    base.heightShare = far ? std::sqrt(0.08 * 640.0 / 480.0 / (1240.0 / 1754.0)) : 0.85;
+    base.tiltDegrees = far ? 10 : 62;
+    for (int f = 0; f < 60; ++f) {
+        PageViewSpec s = base;
+        const double settle = f < 30 ? 0.0 : (f - 30) / 29.0;
+        s.heightShare = base.heightShare + (0.8 - base.heightShare) * settle * far;
+        s.tiltDegrees = base.tiltDegrees - (far ? 0.0 : 40.0 * settle);
+        s.shiftX = 0.004 * std::sin(f * 1.7) + random.uniform(-0.002, 0.002);
+        s.shiftY = 0.004 * std::cos(f * 1.3) + random.uniform(-0.002, 0.002);
+        s.rollDegrees = base.rollDegrees + 0.4 * std::sin(f * 0.9);
+        clip.push_back(s);
+    }
+    return clip;
+}
+
 // The naive peer: ORB features of every page, and per frame a brute-force match against each page.
 class NaiveMatcher {
 public:
@@ -145,6 +175,7 @@ int main(int argc, char** argv) {
     const int clipPages =
         static_cast<int>(std::min<long long>(IntArg(argc, argv, "--pages", 4), pages.files.size()));
     const int baselinePages = static_cast<int>(IntArg(argc, argv, "--baseline-pages", 1));
+    const int starts = static_cast<int>(IntArg(argc, argv, "--starts", 4));
     auto recogniser = MakeRecogniser(pages.files);
     NaiveMatcher naive(pages.images);
 
@@ -206,6 +237,21 @@ int main(int argc, char** argv) {
             jitter.push_back(std::sqrt(sum / (4.0 * static_cast<double>(stillCorners.size()))));
         }
     }
+    std::vector<double> farStarts, steepStarts;
+    for (int c = 0; c < 2 * starts; ++c) {
+        const bool far = c % 2 == 0;
+        const size_t page = static_cast<size_t>(c * 5 + 1) % pages.files.size();
+        const std::vector<PageViewSpec> clip = MakeStart(far, 900 + static_cast<uint64_t>(c));
+        recogniser->Reset();
+        int first = -1;
+        for (size_t f = 0; f < clip.size() && first < 0; ++f) {
+            const PageView view = RenderPageView(pages.images[page], clip[f]);
+            for (const PageSighting& s :
+                 recogniser->Track(view.image.View(), static_cast<double>(f) / 30.0).pages)
+                if (s.pageId == static_cast<int>(page)) first = static_cast<int>(f);
+        }
+        (far ? farStarts : steepStarts).push_back(first < 0 ? 1e9 : first + 1);
+    }
     const Stats t = Summarise(times), n = Summarise(naiveTimes), first = Summarise(framesToFirst),
                 j = Summarise(jitter);
     const double ours =
@@ -230,6 +276,15 @@ int main(int argc, char** argv) {
                 100.0 * static_cast<double>(oursFoundOnBaseline) /
                     static_cast<double>(std::max(1L, oursInViewOnBaseline)),
                 "");
+    auto startLine = [](const char* what, const std::vector<double>& frames) {
+        std::string list;
+        for (double f : frames)
+            list += (list.empty() ? "" : " ") +
+                    (f > 1e8 ? std::string("never") : std::to_string(static_cast<int>(f)));
+        std::printf("%-44s %12s %10s\n", what, list.c_str(), "<= 10");
+    };
+    startLine("frames to first detection, far start (60)", farStarts);
+    startLine("frames to first detection, steep start (60)", steepStarts);
     std::printf("%-44s %11.1fx %10s\n", "speed-up over the naive peer (mean time)",
                 n.mean / std::max(1e-9, t.mean), ">= 3x");
     return 0;

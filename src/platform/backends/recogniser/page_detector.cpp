@@ -162,4 +162,21 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
     return kept;
 }
 
+std::vector<PageDetection> DetectReduced(const PageDatabase& db, const GridOrbExtractor& extractor,
+                                         const cv::Mat& grey, const DetectionThresholds& thresholds) {
+    cv::Mat half;
+    cv::resize(grey, half, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_AREA);
+    if (half.cols < 64 || half.rows < 64) return {};
+    std::vector<PageDetection> found =
+        DetectPages(db, extractor.Extract(half), half.size(), MakeAppearanceFrame(half), thresholds);
+    const double sx = static_cast<double>(grey.cols) / half.cols,
+                 sy = static_cast<double>(grey.rows) / half.rows;
+    const cv::Matx33d up(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
+    for (PageDetection& d : found) {
+        d.workToFrame = up * d.workToFrame;
+        d.corners = ProjectCorners(d.workToFrame, db.pages[static_cast<size_t>(d.page)].workSize);
+    }
+    return found;
+}
+
 }  // namespace ardeno::recogniser

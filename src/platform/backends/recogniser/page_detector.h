@@ -44,4 +44,10 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
                                        const DetectionThresholds& thresholds = {},
                                        const std::vector<int>& skipPages = {});
 
+// Detection in the frame shrunk to half its size, the corners given back in the frame's pixels: a
+// shaken camera's smear and a dim frame's noise shrink with it, so a page lost to them at full
+// size can be found there. For a frame where the full-size detection found nothing.
+std::vector<PageDetection> DetectReduced(const PageDatabase& db, const GridOrbExtractor& extractor,
+                                         const cv::Mat& grey, const DetectionThresholds& thresholds = {});
+
 }  // namespace ardeno::recogniser

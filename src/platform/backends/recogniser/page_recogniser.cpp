@@ -89,8 +89,10 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
     const WorkingFrame work = MakeWorkingFrame(frame);
     const cv::Mat& grey = work.grey;
     if (grey.empty()) return out;
-    const Features features = impl_->extractor.Extract(grey);
-    for (const PageDetection& d : DetectPages(*impl_->db, features, grey.size(), MakeAppearanceFrame(grey))) {
+    std::vector<PageDetection> found =
+        DetectPages(*impl_->db, impl_->extractor.Extract(grey), grey.size(), MakeAppearanceFrame(grey));
+    if (found.empty()) found = DetectReduced(*impl_->db, impl_->extractor, grey);
+    for (const PageDetection& d : found) {
         PageSighting s;
         s.pageId = d.page;
         s.name = PageName(d.page);
