@@ -343,7 +343,8 @@ cv::Mat HandheldViewMaker::Background(cv::Size size, int source, uint64_t seed) 
     return out;
 }
 
-HandheldView HandheldViewMaker::Make(Condition c, int page, cv::Size size, int source, uint64_t seed) const {
+HandheldView HandheldViewMaker::Make(Condition c, int page, cv::Size size, int source, uint64_t seed,
+                                     int frame) const {
     Random r(seed);
     HandheldView view;
     view.image = Background(size, source, seed);
@@ -370,6 +371,12 @@ HandheldView HandheldViewMaker::Make(Condition c, int page, cv::Size size, int s
         s.roll = Uniform(r, -15, 15);
     } else {
         Apply(c, s, r, size);
+    }
+    if (frame >= 0) {  // a hand's tremor: a few pixels and a fraction of a degree, frame to frame
+        s.shiftX += 0.004 * std::sin(frame * 1.7);
+        s.shiftY += 0.004 * std::cos(frame * 1.3);
+        s.roll += 0.4 * std::sin(frame * 0.9);
+        s.tilt += 0.5 * std::sin(frame * 0.7);
     }
     const cv::Matx33d h = Place(art.size(), size, s);
     DrawPage(view.image, art, h, s);

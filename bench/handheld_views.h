@@ -54,7 +54,8 @@ class HandheldViewMaker {
 public:
     HandheldViewMaker(std::vector<cv::Mat> pages, std::vector<cv::Mat> photos);
     // source: which background (photos first, then printed-looking pages; wraps around).
-    HandheldView Make(Condition c, int page, cv::Size size, int source, uint64_t seed) const;
+    // frame >= 0: that frame of a clip held in a trembling hand (same seed, same shot).
+    HandheldView Make(Condition c, int page, cv::Size size, int source, uint64_t seed, int frame = -1) const;
     // No page: the background alone, under the camera effects of a random condition.
     HandheldView MakeEmpty(cv::Size size, int source, uint64_t seed) const;
     int SourceCount() const { return static_cast<int>(photos_.size()) + kPrinted; }

@@ -3,8 +3,10 @@
 // page's centre (where the car stands), and time per still on one thread; false positives on
 // page-free photographs and printed-looking pages; and the same views through the naive peers
 // (bench/naive_peer.h) with OpenCV's brute-force matcher and with a population-count matcher.
-// Times are detection against detection. Usage: recogniser_handheld [--per N] [--empty N]
-// [--seed S] [--photos DIR] [--sizes 640,1280,1920] [--peers 0|1] [--condition K]
+// Times are detection against detection. Then clips that start far or steep in a trembling hand,
+// through the tracker: frames to the first detection. Usage: recogniser_handheld [--per N]
+// [--empty N] [--seed S] [--photos DIR] [--sizes 640,1280,1920] [--peers 0|1] [--condition K]
+// [--starts N] [--start-frames N]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     const uint64_t seed = static_cast<uint64_t>(IntArg(argc, argv, "--seed", 770077));
     const bool peers = IntArg(argc, argv, "--peers", 1) != 0;
     const int only = static_cast<int>(IntArg(argc, argv, "--condition", -1));
+    const int starts = static_cast<int>(IntArg(argc, argv, "--starts", 8));
+    const int startFrames = static_cast<int>(IntArg(argc, argv, "--start-frames", 30));
     const std::string photoDir = StringArg(argc, argv, "--photos", "/usr/share/backgrounds");
     std::vector<int> widths;
     {
@@ -219,6 +223,41 @@ int main(int argc, char** argv) {
         for (size_t d = 1; d < detectors.size(); ++d)
             std::printf(" | %s %.2f ms = %.1fx ours", detectors[d].name.c_str(), mean[d], mean[d] / mean[0]);
         std::printf("\n");
+    }
+    std::printf(
+        "\nclips starting far or steep (tracker, %d frames each): frames to the first detection "
+        "(goal <= 10)\n",
+        startFrames);
+    for (size_t w = 0; w < widths.size(); ++w) {
+        const cv::Size size(widths[w], widths[w] == 640 ? 480 : widths[w] * 9 / 16);
+        for (const Condition c : {Condition::Far, Condition::Steep}) {
+            std::printf("%-6d %-20s", widths[w], ConditionName(c));
+            int within = 0;
+            for (int k = 0; k < starts; ++k) {
+                const int page = (k * 5 + 2) % static_cast<int>(pageArt.size());
+                const uint64_t clipSeed =
+                    seed + 5000000ULL + 1000ULL * w + 100ULL * static_cast<uint64_t>(c) + k;
+                recogniser->Reset();
+                int first = -1;
+                double tilt = 0, area = 0;
+                for (int f = 0; f < startFrames && first < 0; ++f) {
+                    const HandheldView view = maker.Make(c, page, size, k, clipSeed, f);
+                    tilt = view.tiltDegrees, area = view.areaShare;
+                    const ImageView v{view.image.cols, view.image.rows, static_cast<int>(view.image.step),
+                                      PixelFormat::Bgr8, view.image.data};
+                    for (const PageSighting& s : recogniser->Track(v, f / 30.0).pages)
+                        if (s.pageId == page) first = f + 1;
+                }
+                within += first > 0 && first <= 10;
+                if (first > 0)
+                    std::printf(" %d", first);
+                else
+                    std::printf(" never");
+                std::printf(c == Condition::Far ? "(%.0f%%)" : "(%.0fdeg)",
+                            c == Condition::Far ? 100 * area : tilt);
+            }
+            std::printf("  | %d of %d within 10\n", within, starts);
+        }
     }
     std::printf(
         "columns: found = every page of the view reported; corner = mean corner error px; centre = p95 "
