@@ -7,6 +7,7 @@
 
 #include <opencv2/calib3d.hpp>
 
+#include "platform/backends/recogniser/hamming.h"
 #include "platform/backends/recogniser/page_curl.h"
 #include "platform/backends/recogniser/view_geometry.h"
 
@@ -19,6 +20,10 @@ constexpr double kRatio = 0.85;
 constexpr double kRansacPixels = 5.0;
 constexpr float kRefitPixels = 2.0f;
 constexpr double kTryCurlBelow = 0.85;
+constexpr int kSeedInliers = 8;  // a first estimate worth refining with guided matches
+constexpr float kGuidedRadius = 6.0f;
+constexpr int kGuidedDistance = 80;
+constexpr double kGuidedRansacPixels = 3.0;
 
 // The fit again by least squares over the matches it places within kRefitPixels: the RANSAC
 // threshold is loose enough to keep blurred points, which would pull the estimate off.
@@ -34,6 +39,64 @@ cv::Mat Refit(const cv::Mat& h, const std::vector<cv::Point2f>& from, const std:
     if (closeFrom.size() < 12) return h;
     cv::Mat refit = cv::findHomography(closeFrom, closeTo, 0);
     return refit.empty() ? h : refit;
+}
+
+// Coarse to fine: every point of the page is carried to the frame by the estimate and matched with
+// the closest-looking frame feature near where it lands, and the homography is fitted again to
+// those matches. A steep or small page gives a rough first estimate from few matches; the guided
+// matches are many more and hold it in place. The estimate and the matches are replaced when the
+// guided fit places more matches; returns its support (0 when it does not).
+int GuidedRefit(const PageTarget& page, const Features& features, cv::Mat& h, std::vector<cv::Point2f>& from,
+                std::vector<cv::Point2f>& to) {
+    if (page.points.empty() || features.keypoints.empty()) return 0;
+    std::vector<cv::Point2f> projected;
+    cv::perspectiveTransform(page.points, projected, h);
+    std::vector<int> byX(features.keypoints.size());
+    for (size_t i = 0; i < byX.size(); ++i) byX[i] = static_cast<int>(i);
+    std::sort(byX.begin(), byX.end(), [&](int a, int b) {
+        return features.keypoints[static_cast<size_t>(a)].pt.x <
+               features.keypoints[static_cast<size_t>(b)].pt.x;
+    });
+    std::vector<cv::Point2f> guidedFrom, guidedTo;
+    for (size_t k = 0; k < projected.size(); ++k) {
+        const cv::Point2f at = projected[k];
+        auto it = std::lower_bound(byX.begin(), byX.end(), at.x - kGuidedRadius, [&](int i, float x) {
+            return features.keypoints[static_cast<size_t>(i)].pt.x < x;
+        });
+        int best = kGuidedDistance + 1, bestIndex = -1;
+        for (; it != byX.end(); ++it) {
+            const cv::Point2f q = features.keypoints[static_cast<size_t>(*it)].pt;
+            if (q.x > at.x + kGuidedRadius) break;
+            const cv::Point2f e = q - at;
+            if (e.dot(e) > kGuidedRadius * kGuidedRadius) continue;
+            const int distance = HammingDistance(page.descriptors.ptr<uint8_t>(static_cast<int>(k)),
+                                                 features.descriptors.ptr<uint8_t>(*it));
+            if (distance < best) best = distance, bestIndex = *it;
+        }
+        if (bestIndex < 0) continue;
+        guidedFrom.push_back(page.points[k]);
+        guidedTo.push_back(features.keypoints[static_cast<size_t>(bestIndex)].pt);
+    }
+    if (guidedFrom.size() < 12) return 0;
+    std::vector<uint8_t> mask;
+    cv::Mat guided =
+        cv::findHomography(guidedFrom, guidedTo, cv::USAC_FAST, kGuidedRansacPixels, mask, 1000, 0.995);
+    if (guided.empty()) return 0;
+    const int support = cv::countNonZero(mask);
+    int before = 0;
+    {
+        std::vector<cv::Point2f> seen;
+        cv::perspectiveTransform(from, seen, h);
+        for (size_t i = 0; i < seen.size(); ++i) {
+            const cv::Point2f e = seen[i] - to[i];
+            before += e.dot(e) <= kGuidedRansacPixels * kGuidedRansacPixels;
+        }
+    }
+    if (support <= before) return 0;
+    h = Refit(guided, guidedFrom, guidedTo);
+    from = std::move(guidedFrom);
+    to = std::move(guidedTo);
+    return support;
 }
 
 }  // namespace
@@ -106,12 +169,14 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         cv::Mat h = cv::findHomography(from, to, cv::USAC_FAST, kRansacPixels, mask, 2000, 0.995);
         if (h.empty()) continue;
         const int inliers = cv::countNonZero(mask);
-        if (inliers < t.minInliers || inliers < t.minInlierShare * static_cast<double>(from.size())) continue;
+        if (inliers < kSeedInliers || inliers < t.minInlierShare * static_cast<double>(from.size())) continue;
         h = Refit(h, from, to);
+        const int support = std::max(inliers, GuidedRefit(page, features, h, from, to));
+        if (support < t.minInliers) continue;
         PageDetection d;
         d.page = p;
         d.workToFrame = cv::Matx33d(h);
-        d.inliers = inliers;
+        d.inliers = support;
         d.corners = ProjectCorners(d.workToFrame, page.workSize);
         if (!GeometryIsSound(d.corners, frameSize)) continue;
         RectifiedPage seen = Rectify(appearance, d.workToFrame, page, 0.5);

@@ -1,6 +1,7 @@
 // Detection of catalogue pages in one frame: match the frame's descriptors against the database,
 // let the matches vote for pages, match the frame again against each candidate page's own points,
-// fit a homography per candidate (RANSAC), bend it for a curled page where the flat fit looks
+// fit a homography per candidate (RANSAC), refine it with matches guided by it (every page point
+// matched near where the estimate puts it), bend it for a curled page where the flat fit looks
 // poor, and keep the pages whose geometry is sound and whose rectified picture looks like the page
 // and clearly unlike its look-alikes.
 // Used by still-image detection and by the tracker for acquisition and re-anchoring.
@@ -26,7 +27,7 @@ struct DetectionThresholds {
     int minVotes = 4;            // matches among all pages' points for a page to be looked at
     double minVoteShare = 0.25;  // of the most voted page's, for a page to be a candidate
     int enoughVotes = 60;        // fewer: the candidate is matched again against its own points
-    int minInliers = 12;
+    int minInliers = 12;         // after the guided refinement
     double minInlierShare = 0.12;
     double minAppearance = 0.5;
     double minAppearanceMargin = 0.08;  // over the best-looking other page of the same size

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kMinAreaShare = 0.015;  // of the frame
 constexpr double kMaxAreaShare = 30.0;
-constexpr double kMinAngle = 35.0, kMaxAngle = 145.0;  // interior angles, degrees
+constexpr double kMinAngle = 25.0, kMaxAngle = 155.0;  // interior angles, degrees
 constexpr double kMaxOppositeRatio = 4.0;
 
 double Cross(cv::Point2f a, cv::Point2f b, cv::Point2f c) {
