@@ -43,6 +43,12 @@ std::vector<Condition> Conditions() {
     s.tiltDegrees = 30, s.tiltAxisDegrees = 250, s.jpegQuality = 45,
     s.background = ViewBackground::PrintedPage;
     c.push_back({"JPEG over another printed page", s});
+    s = {};
+    s.tiltDegrees = 65, s.tiltAxisDegrees = 75, s.heightShare = 0.9, s.noiseSigma = 2;
+    c.push_back({"steep, 65 degrees", s});
+    s = {};
+    s.heightShare = 0.4, s.rollDegrees = -20, s.shiftX = 0.1, s.background = ViewBackground::Clutter;
+    c.push_back({"far, 8 percent of the frame", s});
     return c;
 }
 
