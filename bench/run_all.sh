@@ -5,7 +5,8 @@
 # JavaScript tween peers (tween.js, GSAP) and the minimal SDL program of the start-up run in the
 # same run (bench/peers/; compare_tween.sh needs node and npm). Usage: bench/run_all.sh [--quick]  (--quick: shorter runs and fewer recogniser views, for
 # a look in a few minutes; the figures are noisier). Results: build/release/bench-results/.
-# BENCH_CORES="A B" picks the two cores (default: the machine's last two).
+# The hand-held stills (recogniser_handheld.txt) keep their own per-condition table, with their
+# naive peers. BENCH_CORES="A B" picks the two cores (default: the machine's last two).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
@@ -40,11 +41,13 @@ if [ $quick -eq 1 ]; then
   still=(--views 100 --empty 500)
   video=(--pages 2)
   growth=(--views 100 --empty 100 --max 100)
+  handheld=(--per 13 --empty 30 --starts 4)
 else
   min_time=()
   still=()
   video=()
   growth=()
+  handheld=()
 fi
 
 google engine_frame_bench "${min_time[@]}"
@@ -63,7 +66,8 @@ fi
 "${startup[@]}" >"$out/startup_bench.txt" 2>"$out/startup_bench.err" || { cat "$out/startup_bench.err" >&2; exit 1; }
 
 # The recogniser benchmarks print their own tables and work in the build folder.
-for run in "recogniser_still ${still[*]}" "recogniser_video ${video[*]}" "recogniser_growth ${growth[*]}"; do
+for run in "recogniser_still ${still[*]}" "recogniser_video ${video[*]}" "recogniser_growth ${growth[*]}" \
+  "recogniser_handheld ${handheld[*]}"; do
   read -r -a command <<<"$run"
   echo "== ${command[*]}"
   (cd "$build" && one_core "./${command[0]}" "${command[@]:1}" >"$out/${command[0]}.txt" 2>"$out/${command[0]}.err") ||
