@@ -45,7 +45,9 @@ for target in $targets; do
   executed=$(cat "$logs"/job*.log | awk '/^stat::number_of_executed_units/ { s += $2 } END { print s + 0 }')
   elapsed=$(($(date +%s) - start))
   # Coverage reached: the last status line of the first job (edges and features, as libFuzzer counts).
-  coverage=$(grep -hE "^#[0-9]+" "$logs/job0.log" | tail -1 | sed -nE 's/.* cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/p')
+  # (None yet when the seeds themselves crash: the fault is reported below, and the next target runs.)
+  coverage=$({ grep -hE "^#[0-9]+" "$logs/job0.log" || true; } | tail -1 |
+    sed -nE 's/.* cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/p')
   echo "fuzz_$target: $executed executions in $elapsed s ($((executed / (elapsed > 0 ? elapsed : 1))) a second)," \
     "corpus $(find "$work" -type f | wc -l) inputs, coverage ${coverage:-unknown}"
   grep -h -E "^(SUMMARY|==[0-9]+==ERROR)|deadly signal|timeout after" "$logs"/job*.log || true

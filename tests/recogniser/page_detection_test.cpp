@@ -117,6 +117,12 @@ TEST(PageDetection, NothingIsFoundWhereNoPageIs) {
     OwnedImage flat{640, 480, PixelFormat::Grey8, std::vector<uint8_t>(640 * 480, 128)};
     EXPECT_TRUE(recogniser.Detect(flat.View()).empty());
     EXPECT_TRUE(recogniser.Detect(ImageView{}).empty());
+    // Frames too small to hold a page, down to one pixel (the search again at half size must not
+    // try to shrink them to nothing).
+    for (const auto& [w, h] : {std::pair{1, 1}, {2, 1}, {1, 300}, {130, 127}, {127, 130}}) {
+        OwnedImage tiny{w, h, PixelFormat::Grey8, std::vector<uint8_t>(static_cast<size_t>(w * h), 77)};
+        EXPECT_TRUE(recogniser.Detect(tiny.View()).empty()) << w << "x" << h;
+    }
 }
 
 TEST(PageDetection, TheCameraPicturesOfTheArRunsShowTheirPages) {

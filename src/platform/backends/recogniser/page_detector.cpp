@@ -229,9 +229,11 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
 
 std::vector<PageDetection> DetectReduced(const PageDatabase& db, const GridOrbExtractor& extractor,
                                          const cv::Mat& grey, const DetectionThresholds& thresholds) {
+    // Below 64 pixels a side the half-size frame holds no page worth finding (and a frame of one
+    // pixel would have none at all to resize to).
+    if (grey.cols / 2 < 64 || grey.rows / 2 < 64) return {};
     cv::Mat half;
     cv::resize(grey, half, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_AREA);
-    if (half.cols < 64 || half.rows < 64) return {};
     std::vector<PageDetection> found =
         DetectPages(db, extractor.Extract(half), half.size(), MakeAppearanceFrame(half), thresholds);
     const double sx = static_cast<double>(grey.cols) / half.cols,
