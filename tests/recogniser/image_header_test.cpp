@@ -4,6 +4,8 @@
 // is a still image, a video or a catalogue page.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -83,10 +85,11 @@ const Kind kKinds[] = {{"PNG", ".png", PngHeader},   {"JPEG", ".jpg", JpegHeader
 
 class ImageHeaderTest : public ::testing::Test {
 protected:
+    // A folder of this process's own (the cases of this suite run in parallel processes).
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ardeno-image-header-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(dir_);
+        std::string pattern = (fs::temp_directory_path() / "ardeno-image-header-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path Write(const std::string& name, const Bytes& bytes) const {
