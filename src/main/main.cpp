@@ -14,6 +14,7 @@
 #include "main/command_line.h"
 #include "main/content_root.h"
 #include "main/frontends.h"
+#include "main/preferences_setup.h"
 #include "main/screenshots.h"
 #include "platform/application.h"
 #include "platform/ar_tracking.h"
@@ -73,13 +74,7 @@ void InstallPreferences(const Options& options) {
         Preferences::Install(CreateMemoryPreferences());
         return;
     }
-    auto store = OpenFilePreferences(path);
-    if (!store) {
-        Log::Error("the preferences store " + path +
-                   " cannot be opened; this run keeps its values in memory");
-        store = CreateMemoryPreferences();
-    }
-    Preferences::Install(std::move(store));
+    InstallFilePreferences(path);
 }
 
 int Run(const std::vector<std::string>& args) {

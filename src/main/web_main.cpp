@@ -15,6 +15,7 @@
 #include "app/GameInstance.h"
 #include "main/camera_setup.h"
 #include "main/command_line.h"
+#include "main/preferences_setup.h"
 #include "platform/automation_driver.h"
 #include "platform/backends/web/web_canvas.h"
 #include "platform/backends/web/web_frame_loop.h"
@@ -87,13 +88,7 @@ void InstallPreferences(const Options& options) {
         Preferences::Install(CreateMemoryPreferences());
         return;
     }
-    auto store = OpenFilePreferences(path);
-    if (!store) {
-        Log::Error("the preferences store " + path +
-                   " cannot be opened; this run keeps its values in memory");
-        store = CreateMemoryPreferences();
-    }
-    Preferences::Install(std::move(store));
+    InstallFilePreferences(path);
 }
 
 int Run(std::vector<std::string> args) {

@@ -1,0 +1,21 @@
+// Installs the file store, falling back to memory with one error line.
+#include "main/preferences_setup.h"
+
+#include <memory>
+
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+namespace ardeno {
+
+void InstallFilePreferences(const std::string& path) {
+    auto store = OpenFilePreferences(path);
+    if (!store) {
+        Log::Error("the preferences store " + path +
+                   " cannot be opened; this run keeps its values in memory");
+        store = CreateMemoryPreferences();
+    }
+    Preferences::Install(std::move(store));
+}
+
+}  // namespace ardeno

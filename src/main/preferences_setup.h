@@ -1,0 +1,11 @@
+// The preferences store the desktop and the web front-end install: a SQLite file, or this run's
+// values in memory (with one error line) when the file cannot be opened.
+#pragma once
+
+#include <string>
+
+namespace ardeno {
+
+void InstallFilePreferences(const std::string& path);
+
+}  // namespace ardeno
