@@ -24,6 +24,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("lensShift", &Camera::lensShift);
     t.Field("framingSeconds", &Camera::framingSeconds);
     t.Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView);
+    t.Field("environmentYaw", &Camera::environmentYaw);
 }
 
 Camera* Camera::Main() {

@@ -37,6 +37,9 @@ public:
     // The least horizontal field of view of the camera's own framing (degrees; 0: none): on a
     // narrow (portrait) screen the vertical field of view widens so that the sides stay in view.
     float minHorizontalFieldOfView = 0.0f;
+    // How far the environment light is turned about the vertical for this camera's view (degrees):
+    // where the studio's soft boxes stand in the reflections.
+    float environmentYaw = 0.0f;
 
     static void Describe(TypeBuilder<Camera>& t);
 

@@ -21,8 +21,12 @@ struct MeshPrimitive {
     std::vector<uint32_t> indices;
     std::string materialName;
     Color baseColor = Color::White();
+    // glTF's metallic-roughness surface, and the clear coat over it (KHR_materials_clearcoat;
+    // 0 when the model has none).
     float metallic = 0.0f;
     float roughness = 0.5f;
+    float clearcoat = 0.0f;
+    float clearcoatRoughness = 0.0f;
 };
 
 struct ModelNode {

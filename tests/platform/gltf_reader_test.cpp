@@ -1,6 +1,7 @@
 // Tests of the glTF binary reader: a small model read into the engine's frame (with its baked
-// occlusion), and files whose declared lengths, counts or offsets do not fit the bytes at hand,
-// or that name other files, refused with a one-line reason. Fixtures are built in memory here.
+// occlusion and its material's surface and clear coat), and files whose declared lengths, counts or offsets
+// do not fit the bytes at hand, or that name other files, refused with a one-line reason. Fixtures are built
+// in memory here.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,6 +26,7 @@ struct GlbSpec {
     int binLengthExcess = 0;               // added to the BIN chunk's declared length
     int totalLengthExcess = 0;             // added to the header's declared length
     const char* occlusionCount = nullptr;  // adds a baked "_OCCLUSION" accessor of this count
+    const char* material = nullptr;        // the triangle's one material, as JSON
 };
 
 // One triangle: a node with a mesh whose positions are three floats each, in the BIN chunk.
@@ -35,8 +37,9 @@ Bytes MakeGlb(const GlbSpec& spec) {
     std::string json =
         R"({"asset":{"version":"2.0"},"nodes":[{"name":"Tri","mesh":0}],)"
         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0)" +
-        std::string(occlusion ? R"(,"_OCCLUSION":1)" : "") +
-        R"(}}]}],)"
+        std::string(occlusion ? R"(,"_OCCLUSION":1)" : "") + "}" +
+        std::string(spec.material ? R"(,"material":0)" : "") + R"(}]}],)" +
+        (spec.material ? R"("materials":[)" + std::string(spec.material) + "]," : std::string()) +
         R"("accessors":[{"bufferView":0,"componentType":5126,"type":"VEC3","count":)" +
         std::string(spec.count) + "}" +
         (occlusion ? std::string(R"(,{"bufferView":1,"componentType":5126,"type":"SCALAR","count":)") +
@@ -79,6 +82,38 @@ TEST(GltfReaderTest, ReadsBakedOcclusionClampedToItsRange) {
     ASSERT_TRUE(model) << error;
     EXPECT_EQ(model->FindNode("Tri")->primitives.at(0).occlusion, (std::vector<float>{1.0f, 0.25f, 0.0f}));
     EXPECT_TRUE(ReadGlb(MakeGlb({}), "Tri", &error)->FindNode("Tri")->primitives.at(0).occlusion.empty());
+}
+
+TEST(GltfReaderTest, ReadsTheSurfaceAndItsClearCoat) {
+    struct Case {
+        const char* name;
+        const char* material;
+        float metallic, roughness, clearcoat, clearcoatRoughness;
+    };
+    const Case cases[] = {
+        {"no clear coat", R"({"pbrMetallicRoughness":{"metallicFactor":1,"roughnessFactor":0.1}})", 1, 0.1f,
+         0, 0},
+        {"car paint",
+         R"({"pbrMetallicRoughness":{"metallicFactor":0.6,"roughnessFactor":0.38},)"
+         R"("extensions":{"KHR_materials_clearcoat":{"clearcoatFactor":1,"clearcoatRoughnessFactor":0.04}}})",
+         0.6f, 0.38f, 1, 0.04f},
+        {"factors out of range are clamped",
+         R"({"extensions":{"KHR_materials_clearcoat":{"clearcoatFactor":7,"clearcoatRoughnessFactor":-2}}})",
+         1, 1, 1, 0},
+        {"a factor that is no number counts as absent",
+         R"({"extensions":{"KHR_materials_clearcoat":{"clearcoatFactor":"thick"}}})", 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto model = ReadGlb(MakeGlb({.material = c.material}), "Tri", &error);
+        ASSERT_TRUE(model) << error;
+        const MeshPrimitive& p = model->FindNode("Tri")->primitives.at(0);
+        EXPECT_FLOAT_EQ(p.metallic, c.metallic);
+        EXPECT_FLOAT_EQ(p.roughness, c.roughness);
+        EXPECT_FLOAT_EQ(p.clearcoat, c.clearcoat);
+        EXPECT_FLOAT_EQ(p.clearcoatRoughness, c.clearcoatRoughness);
+    }
 }
 
 TEST(GltfReaderTest, RefusesFilesThatDoNotFitTheirDeclaredLengths) {

@@ -531,11 +531,13 @@ Model BuildExterior(const CarSpec& spec) {
     model.rootName = spec.model;
     model.extrasJson = Extras(shape);
     model.materials = {
-        {"BodyPaint", spec.paint, 1.0, spec.paintMetallic, 0.32, {}},
-        {"Trim", {0.035, 0.035, 0.04}, 1.0, 0.0, 0.7, {}},
-        {"Chrome", {0.9, 0.91, 0.93}, 1.0, 1.0, 0.12, {}},
-        {"Glass", {0.06, 0.08, 0.1}, 0.45, 0.0, 0.05, {}},
-        {"Tyre", {0.03, 0.03, 0.032}, 1.0, 0.0, 0.92, {}},
+        // Paint: a coloured base under a glossy clear coat; chrome a polished metal; the tyres'
+        // rubber and the trim's plastic rough dielectrics; glass smooth.
+        {"BodyPaint", spec.paint, 1.0, spec.paintMetallic, 0.38, {}, 0.6, 0.04},
+        {"Trim", {0.035, 0.035, 0.04}, 1.0, 0.0, 0.62, {}},
+        {"Chrome", {0.9, 0.91, 0.93}, 1.0, 1.0, 0.06, {}},
+        {"Glass", {0.06, 0.08, 0.1}, 0.45, 0.0, 0.02, {}},
+        {"Tyre", {0.03, 0.03, 0.032}, 1.0, 0.0, 0.86, {}},
         {"LightFront", {0.95, 0.95, 0.92}, 1.0, 0.0, 0.1, {0.35, 0.35, 0.33}},
         {"LightRear", {0.75, 0.04, 0.03}, 1.0, 0.0, 0.2, {0.3, 0.0, 0.0}},
     };
@@ -547,7 +549,7 @@ Model BuildExterior(const CarSpec& spec) {
     model.parts.push_back({"Tyres", {{"Tyre", full(kTyre)}}});
     model.parts.push_back({"Lights", {{"LightFront", full(kLightFront)}, {"LightRear", full(kLightRear)}}});
     if (spec.twoTone) {
-        model.materials.push_back({"RoofContrast", spec.roofContrast, 1.0, 0.3, 0.35, {}});
+        model.materials.push_back({"RoofContrast", spec.roofContrast, 1.0, 0.3, 0.35, {}, 1.0, 0.04});
         Mesh roof = full(kRoofPanel);
         model.parts.push_back({"RoofA", {{"RoofContrast", roof}}});
         model.parts.push_back({"RoofB", {{"BodyPaint", roof}}});

@@ -1,6 +1,7 @@
 // GLB encoding: JSON chunk plus one BIN chunk holding float positions/normals, the baked
 // occlusion (float, as the attribute "_OCCLUSION") and uint16/uint32 indices, four-byte aligned;
-// see glb_writer.h.
+// materials in glTF's metallic-roughness model, car paint with KHR_materials_clearcoat; see
+// glb_writer.h.
 #include "glb_writer.h"
 
 #include <cfloat>
@@ -112,6 +113,8 @@ private:
     }
 };
 
+constexpr const char* kClearcoat = "KHR_materials_clearcoat";
+
 std::string MaterialJson(const Material& m) {
     std::string s = "{\"name\":" + Quote(m.name) + ",\"pbrMetallicRoughness\":{\"baseColorFactor\":[" +
                     Num(m.base.r) + "," + Num(m.base.g) + "," + Num(m.base.b) + "," + Num(m.alpha) +
@@ -121,6 +124,9 @@ std::string MaterialJson(const Material& m) {
         s += ",\"emissiveFactor\":[" + Num(m.emissive.r) + "," + Num(m.emissive.g) + "," + Num(m.emissive.b) +
              "]";
     if (m.alpha < 1) s += ",\"alphaMode\":\"BLEND\",\"doubleSided\":true";
+    if (m.clearcoat > 0)
+        s += ",\"extensions\":{\"" + std::string(kClearcoat) + "\":{\"clearcoatFactor\":" + Num(m.clearcoat) +
+             ",\"clearcoatRoughnessFactor\":" + Num(m.clearcoatRoughness) + "}}";
     return s + "}";
 }
 
@@ -174,8 +180,12 @@ std::vector<uint8_t> EncodeGlb(const Model& model) {
     if (!model.extrasJson.empty()) root += ",\"extras\":" + model.extrasJson;
     root += "}";
 
+    bool coated = false;
+    for (const Material& m : model.materials) coated = coated || m.clearcoat > 0;
     std::string json =
-        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"ardeno-cargen\"},\"scene\":0,"
+        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"ardeno-cargen\"}," +
+        (coated ? "\"extensionsUsed\":[\"" + std::string(kClearcoat) + "\"]," : std::string()) +
+        "\"scene\":0,"
         "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" +
         root + nodes + "],\"meshes\":[" + meshes + "],\"materials\":[" + materials + "],\"accessors\":[" +
         bin.accessors + "],\"bufferViews\":[" + bin.views +

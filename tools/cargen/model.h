@@ -18,6 +18,9 @@ struct Material {
     double metallic = 0.0;
     double roughness = 0.5;
     Colour emissive;
+    // A clear coat over the surface (written as KHR_materials_clearcoat when > 0): car paint.
+    double clearcoat = 0.0;
+    double clearcoatRoughness = 0.0;
 };
 
 struct Primitive {

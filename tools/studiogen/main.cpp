@@ -1,24 +1,26 @@
 // ardeno-studiogen: builds the showroom studio and writes it as one GLB file. Nodes: "Floor" (a
 // disc), "Turntable" (a low disc with a rim, on the floor's centre), "Backdrop" (a round wall that
 // curves into the floor, so every orbit angle shows the studio) and "Softboxes" (light panels on
-// the wall). Usage: ardeno-studiogen OUTPUT.glb. Writes nothing else.
+// the wall). With --environment it writes the studio's prefiltered light instead (environment.h).
+// Usage: ardeno-studiogen OUTPUT.glb | --environment OUTPUT.png. Writes nothing else.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "environment.h"
 #include "glb_writer.h"
 #include "model.h"
+#include "studio_layout.h"
 
 namespace ardeno::cargen {
 namespace {
 
+using namespace ardeno::studio;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kSegments = 128;
-constexpr double kFloorRadius = 14.0;
-constexpr double kWallRadius = 15.0;
-constexpr double kWallHeight = 9.0;
-constexpr double kTurntableRadius = 3.0;
-constexpr double kTurntableHeight = 0.06;
+// The environment's face size: sharp enough for the clear coat's mirror, 0.3 MB in content.
+constexpr int kEnvironmentFace = 128;
 
 Part Lathe(const std::string& name, const std::string& material,
            const std::vector<std::pair<double, double>>& profile) {
@@ -73,15 +75,20 @@ Model Studio() {
 }  // namespace ardeno::cargen
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ardeno-studiogen OUTPUT.glb\n");
+    const bool environment = argc == 3 && std::string(argv[1]) == "--environment";
+    if (argc != 2 && !environment) {
+        std::fprintf(
+            stderr, "usage: ardeno-studiogen OUTPUT.glb\n       ardeno-studiogen --environment OUTPUT.png\n");
         return 2;
     }
-    const std::string error = ardeno::cargen::WriteGlb(ardeno::cargen::Studio(), argv[1]);
+    const char* output = argv[argc - 1];
+    const std::string error = environment
+                                  ? ardeno::studio::WriteEnvironment(output, ardeno::cargen::kEnvironmentFace)
+                                  : ardeno::cargen::WriteGlb(ardeno::cargen::Studio(), output);
     if (!error.empty()) {
         std::fprintf(stderr, "ardeno-studiogen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("wrote %s\n", argv[1]);
+    std::printf("wrote %s\n", output);
     return 0;
 }

@@ -3,7 +3,8 @@
 // alone turns the file's counter-clockwise front faces into the engine's clockwise ones, so the
 // index order is kept as it is. The container's declared lengths are checked against the file
 // before anything is parsed, every accessor against its buffer, a model never reads another file
-// (a buffer or image named by URI is refused), and embedded images are not decoded.
+// (a buffer or image named by URI is refused), and embedded images are not decoded. Materials give
+// each primitive its metallic-roughness surface and clear coat.
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -129,6 +130,22 @@ bool LeaveImageUndecoded(tinygltf::Image*, int, std::string*, std::string*, int,
     return true;
 }
 
+// A factor of an extension's object: its number clamped to 0..1, or the fallback when absent.
+float Factor(const tinygltf::Value& object, const char* name, float fallback) {
+    if (!object.IsObject() || !object.Has(name)) return fallback;
+    const tinygltf::Value& v = object.Get(name);
+    if (!v.IsNumber()) return fallback;
+    const double f = v.GetNumberAsDouble();
+    return std::isfinite(f) ? std::clamp(static_cast<float>(f), 0.0f, 1.0f) : fallback;
+}
+
+void ReadClearcoat(const tinygltf::Material& mat, MeshPrimitive* prim) {
+    const auto coat = mat.extensions.find("KHR_materials_clearcoat");
+    if (coat == mat.extensions.end()) return;
+    prim->clearcoat = Factor(coat->second, "clearcoatFactor", 0.0f);
+    prim->clearcoatRoughness = Factor(coat->second, "clearcoatRoughnessFactor", 0.0f);
+}
+
 }  // namespace
 
 std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
@@ -198,6 +215,7 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
                                       static_cast<float>(c[2]), static_cast<float>(c[3])};
                 prim.metallic = static_cast<float>(mat.pbrMetallicRoughness.metallicFactor);
                 prim.roughness = static_cast<float>(mat.pbrMetallicRoughness.roughnessFactor);
+                ReadClearcoat(mat, &prim);
             }
             n.primitives.push_back(std::move(prim));
         }

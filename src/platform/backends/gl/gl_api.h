@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #define GL_TEXTURE_2D_MULTISAMPLE 0x9100
+#define GL_TEXTURE_CUBE_MAP_SEAMLESS 0x884F  // desktop only: ES 3.0 filters across cube faces always
 inline void glTexImage2DMultisample(GLenum, GLsizei, GLenum, GLsizei, GLsizei, GLboolean) {
     std::abort();
 }

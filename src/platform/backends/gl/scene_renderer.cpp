@@ -8,6 +8,7 @@
 #include "platform/backends/gl/shader_sources.h"
 #include "platform/camera.h"
 #include "platform/camera_feed.h"
+#include "platform/light_estimate.h"
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
@@ -15,6 +16,9 @@
 namespace ardeno::gl {
 
 namespace {
+
+// The texture units of the environment's radiance and irradiance (unit 0 is the 2D textures').
+constexpr int kEnvironmentUnit = 1;
 
 Matrix4x4 NormalMatrix(const Matrix4x4& model) {
     const Matrix4x4 inverse = model.Inverse();
@@ -77,7 +81,7 @@ Program* SceneRenderer::ProgramFor(const Material* material) {
 void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
     const Matrix4x4 objectToWorld = renderer.GetTransform().LocalToWorld();
     const auto addItem = [&](const GpuPrimitive* mesh, const Matrix4x4& m, const Material* material,
-                             Color base) {
+                             const MeshPrimitive& surface) {
         Program* program = ProgramFor(material);
         const std::string& name =
             material && material->GetShader() ? material->GetShader()->Program() : "lit";
@@ -89,17 +93,22 @@ void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
                       mesh,
                       m,
                       material,
-                      base,
+                      surface.baseColor,
+                      surface.metallic,
+                      surface.roughness,
+                      surface.clearcoat,
+                      surface.clearcoatRoughness,
                       Vector3::Distance(centre, eye),
                       name != "glass" && name != "floor" && name != "backdrop"};
-        (IsTransparent(name, material, base) ? transparent_ : opaque_).push_back(item);
+        (IsTransparent(name, material, surface.baseColor) ? transparent_ : opaque_).push_back(item);
     };
     if (!renderer.model) {
         // Studio pieces without a model: the floor plane and the backdrop sphere of the renderer.
         const Material* material = renderer.MaterialFor(0);
         const std::string name = material && material->GetShader() ? material->GetShader()->Program() : "";
-        if (name == "floor") addItem(&meshes_.Plane(), objectToWorld, material, Color::White());
-        if (name == "backdrop") addItem(&meshes_.Sphere(), objectToWorld, material, Color::White());
+        static const MeshPrimitive kPlain;
+        if (name == "floor") addItem(&meshes_.Plane(), objectToWorld, material, kPlain);
+        if (name == "backdrop") addItem(&meshes_.Sphere(), objectToWorld, material, kPlain);
         return;
     }
     const Model& model = *renderer.model;
@@ -112,8 +121,7 @@ void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
         const Matrix4x4 m = objectToWorld * model.NodeToModel(static_cast<int>(n));
         for (size_t p = 0; p < node.primitives.size(); ++p, ++primitiveIndex)
             if (gpu.nodes[n][p].indexCount > 0)
-                addItem(&gpu.nodes[n][p], m, renderer.MaterialFor(primitiveIndex),
-                        node.primitives[p].baseColor);
+                addItem(&gpu.nodes[n][p], m, renderer.MaterialFor(primitiveIndex), node.primitives[p]);
         if (gpu.nodeBounds[n].Valid()) {
             drawn.Add(gpu.nodeBounds[n].min);
             drawn.Add(gpu.nodeBounds[n].max);
@@ -217,6 +225,7 @@ bool SceneRenderer::Draw(World& world, int width, int height, FrameStats& stats)
         const Matrix4x4 view = camera->ViewMatrix();
         const Matrix4x4 viewProjection = camera->ProjectionMatrix() * view;
         const Vector3 eye = camera->GetTransform().Position();
+        ChooseEnvironment(*camera);
         glDepthMask(GL_TRUE);
         switch (camera->clear) {
             case CameraClear::Skybox:
@@ -225,6 +234,7 @@ bool SceneRenderer::Draw(World& world, int width, int height, FrameStats& stats)
                 glDisable(GL_BLEND);
                 sky_.Use();
                 sky_.Set("uInverseViewProjection", viewProjection.Inverse());
+                SetEnvironment(sky_);
                 glBindVertexArray(skyVao_);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
                 stats.drawCalls++;
@@ -268,6 +278,28 @@ bool SceneRenderer::Draw(World& world, int width, int height, FrameStats& stats)
     return true;
 }
 
+void SceneRenderer::ChooseEnvironment(const Camera& camera) {
+    const float yaw = camera.environmentYaw * kDeg2Rad;
+    environmentTurn_ = {std::cos(yaw), std::sin(yaw)};
+    environmentLight_ = {1, 1, 1};
+    if (camera.clear == CameraClear::CameraImage && CameraFeed::HasPicture()) {
+        if (pictureLightVersion_ != CameraFeed::Version()) {
+            pictureLight_ = LightFromPicture(CameraFeed::Picture().View());
+            pictureLightVersion_ = CameraFeed::Version();
+        }
+        environmentLight_ = pictureLight_;
+    }
+    environment_.Bind(kEnvironmentUnit);
+}
+
+void SceneRenderer::SetEnvironment(Program& program) const {
+    program.Set("uRadiance", kEnvironmentUnit);
+    program.Set("uIrradiance", kEnvironmentUnit + 1);
+    program.Set("uLevels", environment_.Levels());
+    program.Set("uEnvironmentTurn", environmentTurn_);
+    program.Set("uEnvironmentLight", environmentLight_);
+}
+
 void SceneRenderer::DrawItemNow(const DrawItem& item, const Matrix4x4& viewProjection, Vector3 eye,
                                 FrameStats& stats) {
     Program& p = *item.program;
@@ -282,7 +314,11 @@ void SceneRenderer::DrawItemNow(const DrawItem& item, const Matrix4x4& viewProje
     p.Set("uTint", ColorOr(m, "_TintColor", item.baseColor));
     p.Set("uEmission", ColorOr(m, "_EmissionColor", Color::Black()));
     p.Set("uHorizon", ColorOr(m, "_HorizonColor", ColorOr(m, "_Color", Color::White())));
-    p.Set("uRoughness", m ? m->GetFloat("_Roughness", 0.5f) : 0.5f);
+    p.Set("uMetallic", item.metallic);
+    p.Set("uRoughness", item.roughness);
+    p.Set("uClearcoat", item.clearcoat);
+    p.Set("uClearcoatRoughness", item.clearcoatRoughness);
+    SetEnvironment(p);
     if (m && m->GetShader() && m->GetShader()->Program() == "floor") {
         const float floorY = item.model.MultiplyPoint({0, 0, 0}).y;
         float casters[16] = {0}, frames[16] = {0};

@@ -1,6 +1,8 @@
-// The 3D pass: every active camera in order of depth clears as it says (studio sky, solid colour,
-// or nothing) and draws the active mesh renderers with their materials' looks — opaque first,
-// then glass far to near. Studio floors get soft contact shadows under the shadow casters.
+// The 3D pass: every active camera in order of depth clears as it says (the environment as sky,
+// solid colour, the camera picture, or nothing) and draws the active mesh renderers with their
+// materials' looks, all lit by one environment light (turned by the camera's environment yaw,
+// over a camera picture scaled by the picture's light) — opaque first, then glass far to near.
+// Studio floors get soft contact shadows under the shadow casters.
 // Reads the world; never changes it.
 #pragma once
 
@@ -9,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "platform/backends/gl/environment_textures.h"
 #include "platform/backends/gl/gl_program.h"
 #include "platform/backends/gl/mesh_cache.h"
 #include "platform/world.h"
@@ -41,6 +44,8 @@ private:
         Matrix4x4 model;
         const Material* material;
         Color baseColor;
+        // The model's surface: glTF's metalness and roughness and the clear coat over them.
+        float metallic, roughness, clearcoat, clearcoatRoughness;
         float distance;
         bool cull;
     };
@@ -62,6 +67,10 @@ private:
     // The program of a look, built on first use; nullptr for an unknown or broken look.
     Program* Look(const std::string& name);
     void DrawItemNow(const DrawItem& item, const Matrix4x4& viewProjection, Vector3 eye, FrameStats& stats);
+    // The environment light of a camera's view: its turn and, over a camera picture, the
+    // picture's light; binds the environment textures.
+    void ChooseEnvironment(const Camera& camera);
+    void SetEnvironment(Program& program) const;
 
     std::map<std::string, std::unique_ptr<Program>> programs_;
     // Draws the camera device's latest picture over the viewport, uploading it when it changed;
@@ -74,6 +83,11 @@ private:
     GLuint feedTexture_ = 0;
     uint64_t feedVersion_ = 0;
     int feedWidth_ = 0, feedHeight_ = 0;
+    EnvironmentTextures environment_;
+    Vector2 environmentTurn_{1, 0};
+    Vector3 environmentLight_{1, 1, 1};
+    Vector3 pictureLight_{1, 1, 1};
+    uint64_t pictureLightVersion_ = 0;
     MeshCache meshes_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<ShadowGroup> shadowGroups_;

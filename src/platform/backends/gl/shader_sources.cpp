@@ -1,4 +1,4 @@
-// The renderer's shaders: UI quads, the showroom looks of meshes, the studio sky.
+// The renderer's shaders: UI quads, the looks of meshes under the environment light, the sky.
 #include "platform/backends/gl/shader_sources.h"
 
 namespace ardeno::gl {
@@ -91,29 +91,37 @@ void main() {
     "    return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"     \
     "}\n"
 
-// The studio in linear light: a bright overhead soft box, two long side strips, light walls and
-// a grey floor, seen in reflections; a key light from the front left, a fill from the right,
-// sky/ground ambient.
-#define ARDENO_STUDIO_GLSL                                                                                  \
-    "vec3 Studio(vec3 d) {\n"                                                                               \
-    "    float up = d.y;\n"                                                                                 \
-    "    vec3 wall = mix(vec3(0.25, 0.26, 0.29), vec3(0.72, 0.75, 0.79), clamp(up * 0.7 + 0.5, 0.0, "       \
-    "1.0));\n"                                                                                              \
-    "    vec3 c = up < 0.0 ? mix(wall, vec3(0.05, 0.052, 0.056), clamp(-up * 5.0, 0.0, 1.0)) : wall;\n"     \
-    "    c += vec3(3.0) * smoothstep(0.82, 0.9, up);\n"                                                     \
-    "    c += vec3(1.6) * smoothstep(0.9, 0.97, abs(d.x)) * smoothstep(-0.05, 0.1, up) * smoothstep(0.55, " \
-    "0.35, up);\n"                                                                                          \
-    "    return c;\n"                                                                                       \
-    "}\n"
+// The environment light (image-based lighting with glTF's metallic-roughness model): the
+// prefiltered radiance cube, whose mip level k holds the light for a roughness of k / uLevels, and
+// the irradiance cube (over pi), turned by the camera's environment yaw and scaled by the view's
+// light (1 in the studio; the camera picture's light in the AR view).
+#define ARDENO_ENVIRONMENT_GLSL                                                                \
+    "uniform samplerCube uRadiance;\n"                                                         \
+    "uniform samplerCube uIrradiance;\n"                                                       \
+    "uniform float uLevels;\n"                                                                 \
+    "uniform vec2 uEnvironmentTurn;\n"                                                         \
+    "uniform vec3 uEnvironmentLight;\n"                                                        \
+    "vec3 Turned(vec3 d) {\n"                                                                  \
+    "    vec2 t = uEnvironmentTurn;\n"                                                         \
+    "    return vec3(t.x * d.x - t.y * d.z, d.y, t.y * d.x + t.x * d.z);\n"                    \
+    "}\n"                                                                                      \
+    "vec3 Radiance(vec3 d, float roughness) {\n"                                               \
+    "    return textureLod(uRadiance, Turned(d), clamp(roughness, 0.0, 1.0) * uLevels).rgb * " \
+    "uEnvironmentLight;\n"                                                                     \
+    "}\n"                                                                                      \
+    "vec3 Irradiance(vec3 n) { return texture(uIrradiance, Turned(n)).rgb * uEnvironmentLight; }\n"
 
-const char* const kMeshFragmentShader = ARDENO_COLOUR_GLSL ARDENO_STUDIO_GLSL R"(
+const char* const kMeshFragmentShader = ARDENO_COLOUR_GLSL ARDENO_ENVIRONMENT_GLSL R"(
 uniform vec3 uCameraPosition;
 uniform vec4 uColor;
 uniform vec4 uTint;
 uniform vec4 uEmission;
 uniform vec4 uHorizon;
 uniform vec4 uBaseColor;
+uniform float uMetallic;
 uniform float uRoughness;
+uniform float uClearcoat;
+uniform float uClearcoatRoughness;
 uniform int uCasterCount;
 uniform vec4 uCasters[4];      // centre x, z and half extents x, z on the floor
 uniform vec4 uCasterFrames[4]; // cos and sin of the caster's yaw, strength, unused
@@ -124,32 +132,47 @@ in vec2 vUv;
 in float vOcclusion;
 out vec4 fragColor;
 
-const vec3 kKey = vec3(-0.42, 0.78, -0.46);
-const vec3 kFill = vec3(0.62, 0.42, 0.55);
-
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 
-vec3 Ambient(vec3 n) { return mix(vec3(0.06, 0.06, 0.07), vec3(0.42, 0.43, 0.46), n.y * 0.5 + 0.5); }
-
-vec3 Diffuse(vec3 n) {
-    vec3 key = normalize(kKey), fill = normalize(kFill);
-    return Ambient(n) + vec3(0.95, 0.92, 0.88) * max(dot(n, key), 0.0) + vec3(0.24, 0.26, 0.3) * max(dot(n, fill), 0.0);
-}
-
-float Specular(vec3 n, vec3 v, float power) {
-    vec3 h = normalize(normalize(kKey) + v);
-    return pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
-}
-
 float Fresnel(float f0, float cosine) { return f0 + (1.0 - f0) * pow(1.0 - clamp(cosine, 0.0, 1.0), 5.0); }
 
-vec3 Blurred(vec3 d, float roughness) {
-    vec3 average = vec3(0.36, 0.38, 0.41);
-    return mix(Studio(d), average, clamp(roughness * 1.2, 0.0, 1.0));
+// The split sum's second factor: the GGX reflectance's scale and bias for f0 over the view angle
+// and roughness, as an analytic fit instead of a lookup table.
+vec2 EnvironmentBrdf(float nv, float roughness) {
+    vec4 r = roughness * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+    float a = min(r.x * r.x, exp2(-9.28 * nv)) * r.x + r.y;
+    return vec2(-1.04, 1.04) * a + r.zw;
+}
+
+// The environment's reflection off a surface of reflectance f0 and roughness.
+vec3 Reflection(vec3 f0, vec3 n, vec3 v, float roughness) {
+    vec2 ab = EnvironmentBrdf(max(dot(n, v), 1e-4), roughness);
+    return Radiance(reflect(-v, n), roughness) * (f0 * ab.x + ab.y);
+}
+
+// glTF's metallic-roughness surface under the environment; the baked occlusion hides the light
+// from what the model shades (wheel wells, the underside, the cabin's corners), the reflections a
+// little less where the surface faces the eye. dielectric: the reflectance of its non-metallic
+// part, 0.04 in air, next to nothing for pigment under a clear coat.
+vec3 Surface(vec3 base, float metallic, float roughness, float dielectric, vec3 n, vec3 v, float occlusion) {
+    metallic = clamp(metallic, 0.0, 1.0);
+    roughness = clamp(roughness, 0.02, 1.0);
+    float nv = max(dot(n, v), 0.0);
+    float specularOcclusion = clamp(pow(nv + occlusion, exp2(-16.0 * roughness - 1.0)) - 1.0 + occlusion, 0.0, 1.0);
+    vec3 diffuse = base * (1.0 - metallic) * Irradiance(n) * occlusion;
+    return diffuse + Reflection(mix(vec3(dielectric), base, metallic), n, v, roughness) * specularOcclusion;
+}
+
+// A clear coat over a surface: a second, dielectric reflection whose Fresnel share the layer
+// under it loses.
+vec3 Coated(vec3 under, float coat, float coatRoughness, vec3 n, vec3 v, float occlusion) {
+    coat = clamp(coat, 0.0, 1.0);
+    float share = Fresnel(0.04, max(dot(n, v), 0.0)) * coat;
+    return under * (1.0 - share) + Reflection(vec3(0.04), n, v, coatRoughness) * coat * mix(0.5, 1.0, occlusion);
 }
 
 // Soft contact shadows under the casters: a blurred box around each footprint.
@@ -175,47 +198,40 @@ void main() {
 #if defined(PROGRAM_GLASS)
     if (dot(n, v) < 0.0) n = -n;  // double sided: the side that faces the eye
 #endif
-    vec3 r = reflect(-v, n);
-    float nv = max(dot(n, v), 0.0);
     vec3 color;
     float alpha = 1.0;
     bool toneMapped = true;
-    // Baked occlusion darkens what the model hides from the studio (wheel wells, the underside,
-    // the cabin's corners); the direct lights keep part of their reach.
-    float shade = mix(0.28, 1.0, clamp(vOcclusion, 0.0, 1.0));
+    float occlusion = clamp(vOcclusion, 0.0, 1.0);
 #if defined(PROGRAM_CARPAINT)
-    // _TintColor: rgb the paint, alpha the metallic flake and clear-coat strength (0 solid, 1 metallic).
-    // The coat reflects the studio over the paint without lifting its colour: its share grows only
-    // towards grazing angles, and the paint under it keeps the rest.
+    // _TintColor: rgb the paint, alpha its metallic flake (0 solid; 0.3 and above fully metallic).
+    // The base takes the model's metalness as far as the paint is metallic; flakes tilted at
+    // random in cells of about a millimetre sparkle in the sharp light; the model's clear coat
+    // reflects the studio over it all.
     vec3 paint = Linear(uTint.rgb);
-    float metal = clamp(uTint.a, 0.0, 1.0);
+    float flake = clamp(uTint.a / 0.3, 0.0, 1.0);
     vec3 cell = floor(vWorld * 700.0);
     vec3 jitter = vec3(Hash(cell), Hash(cell + 17.0), Hash(cell + 43.0)) - 0.5;
-    vec3 flakeNormal = normalize(n + jitter * 0.25 * metal);
-    vec3 diffuse = paint * Diffuse(n) * (1.0 - 0.35 * metal);
-    vec3 metallic = paint * Blurred(reflect(-v, flakeNormal), 0.5) * metal * 0.9;
-    float glint = Specular(flakeNormal, v, 900.0) * step(0.6, Hash(cell + 91.0)) * metal * 0.4;
-    float coatShare = Fresnel(0.04, nv) * (0.3 + 0.3 * metal);
-    vec3 coat = min(Studio(r), vec3(1.5)) * coatShare + vec3(Specular(n, v, 220.0 + 500.0 * metal)) * (0.1 + 0.2 * metal);
-    color = ((diffuse + metallic) * (1.0 - coatShare) + vec3(glint) * paint + coat) * shade;
-#elif defined(PROGRAM_LIT)
+    vec3 flakeNormal = normalize(n + jitter * 0.08 * flake);
+    if (dot(flakeNormal, v) < 0.05) flakeNormal = n;
+    vec3 base = Surface(paint, uMetallic * flake, mix(0.55, uRoughness, flake), 0.0, flakeNormal, v, occlusion);
+    float sparkle = step(0.94, Hash(cell + 91.0)) * flake * 0.1;
+    base += paint * Radiance(reflect(-v, flakeNormal), 0.1) * sparkle * occlusion;
+    color = Coated(base, uClearcoat, uClearcoatRoughness, n, v, occlusion);
+#elif defined(PROGRAM_LIT) || defined(PROGRAM_CHROME)
+    // Plastics, rubber, fabrics and metals alike: the model's metalness and roughness say which.
     vec3 base = Linear(uColor.rgb * uBaseColor.rgb);
-    float power = mix(160.0, 6.0, clamp(uRoughness, 0.0, 1.0));
-    float gloss = 1.0 - clamp(uRoughness, 0.0, 1.0);
-    color = base * Diffuse(n) + vec3(Specular(n, v, power)) * 0.2 * gloss
-          + Blurred(r, uRoughness) * Fresnel(0.04, nv) * gloss * 0.7;
-    color *= shade;
-#elif defined(PROGRAM_CHROME)
-    vec3 base = Linear(uColor.rgb * uBaseColor.rgb);
-    color = (base * Blurred(r, uRoughness) * 0.95 + vec3(Specular(n, v, 300.0)) * 0.8 + base * Ambient(n) * 0.05) * shade;
+    color = Surface(base, uMetallic, uRoughness, 0.04, n, v, occlusion);
+    if (uClearcoat > 0.0) color = Coated(color, uClearcoat, uClearcoatRoughness, n, v, occlusion);
 #elif defined(PROGRAM_GLASS)
-    // Reflection and tint are blended as they are (the colour is not divided by the coverage),
-    // and the reflection's share is held below a mirror's, so glass seen edge-on does not glare.
-    float f = Fresnel(0.04, nv) * 0.55;
-    color = Linear(uColor.rgb) * Ambient(n) * (1.0 - f) + Studio(r) * f + vec3(Specular(n, v, 400.0)) * 0.6;
+    // A thin pane: the environment's reflection with its Fresnel share over the tint (blended as
+    // it is, not divided by the coverage), the share held below a mirror's, so glass seen edge-on
+    // does not glare.
+    float f = Fresnel(0.04, max(dot(n, v), 0.0)) * 0.6;
+    vec3 reflection = Radiance(reflect(-v, n), uRoughness);
+    color = Linear(uColor.rgb) * Irradiance(n) * (1.0 - f) + reflection * f;
     alpha = clamp(uColor.a + f * (1.0 - uColor.a), 0.0, 0.92);
 #elif defined(PROGRAM_EMISSIVE)
-    color = Linear(uColor.rgb) * Diffuse(n) * 0.5 + Linear(uEmission.rgb) * 1.6 + Studio(r) * Fresnel(0.04, nv);
+    color = Surface(Linear(uColor.rgb), uMetallic, uRoughness, 0.04, n, v, occlusion) * 0.6 + Linear(uEmission.rgb) * 1.6;
 #elif defined(PROGRAM_UNLIT)
     color = Linear(uColor.rgb * uBaseColor.rgb);
     alpha = uColor.a * uBaseColor.a;
@@ -248,12 +264,13 @@ void main() {
 }
 )";
 
-const char* const kSkyFragmentShader = ARDENO_COLOUR_GLSL ARDENO_STUDIO_GLSL R"(
+// The sky is the environment itself, sharp, so that a view without a studio of its own shows the
+// light its meshes reflect.
+const char* const kSkyFragmentShader = ARDENO_COLOUR_GLSL ARDENO_ENVIRONMENT_GLSL R"(
 in vec3 vDirection;
 out vec4 fragColor;
 void main() {
-    vec3 d = normalize(vDirection);
-    fragColor = vec4(Encode(ToneMap(min(Studio(d), vec3(1.6)))), 1.0);
+    fragColor = vec4(Encode(ToneMap(Radiance(normalize(vDirection), 0.0))), 1.0);
 }
 )";
 
