@@ -1,5 +1,6 @@
-// Fuzzes the readers of binary content files: the input is checked and read as a PNG sprite, a
-// WAV clip and a glTF binary model, as the resource store reads them at start-up.
+// Fuzzes the readers of binary content files: the input is checked and read as a PNG sprite (and
+// the picture as an environment map), a WAV clip and a glTF binary model, as the resource store
+// reads them at start-up.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio_data.h"
+#include "platform/environment_map.h"
 #include "platform/image_data.h"
 #include "platform/model.h"
 
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     // A file that passes the check is decoded too, when small enough to keep the run fast.
     if (auto png = ardeno::CheckPng(bytes, &error); png && int64_t{png->first} * png->second <= 1 << 20)
-        (void)ardeno::DecodePng(bytes, &error);
+        if (auto image = ardeno::DecodePng(bytes, &error))
+            (void)ardeno::EnvironmentFromImage(*image, "fuzz", &error);
     (void)ardeno::DecodeWav(bytes, &error);
     (void)ardeno::ReadGlb(std::vector<uint8_t>(bytes.begin(), bytes.end()), "fuzz", &error);
     return 0;
