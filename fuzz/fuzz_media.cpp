@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     // A file that passes the check is decoded too, when small enough to keep the run fast.
     if (auto png = ardeno::CheckPng(bytes, &error); png && int64_t{png->first} * png->second <= 1 << 20)
-        if (auto image = ardeno::DecodePng(bytes, &error))
-            (void)ardeno::EnvironmentFromImage(*image, "fuzz", &error);
+        if (auto image = ardeno::DecodePng(bytes, &error)) (void)ardeno::EnvironmentFromImage(*image, &error);
     (void)ardeno::DecodeWav(bytes, &error);
     (void)ardeno::ReadGlb(std::vector<uint8_t>(bytes.begin(), bytes.end()), "fuzz", &error);
     return 0;

@@ -7,6 +7,7 @@
 #include "platform/content_loader.h"
 #include "platform/file_io.h"
 #include "platform/resources.h"
+#include "platform/sprite.h"
 
 namespace ardeno {
 
@@ -22,10 +23,10 @@ int AtlasHeight(int faceSize) {
     return faceSize * 65 / 32;
 }
 
-// Copies one cube between the picture (bands of faces side by side) and a level's floats.
+// Visits one cube's texels in the picture (bands of faces side by side) and in a level's floats.
 template <typename Visit>
 void ForEachTexel(int size, int top, Visit visit) {
-    for (int face = 0; face < EnvironmentMap::kFaceCount; ++face)
+    for (int face = 0; face < EnvironmentLevels::kFaceCount; ++face)
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
                 visit(face * size + x, top + y, ((static_cast<size_t>(face) * size + y) * size + x) * 3);
@@ -34,13 +35,11 @@ void ForEachTexel(int size, int top, Visit visit) {
 std::shared_ptr<void> ReadEnvironment(const std::filesystem::path& file, std::string_view path,
                                       std::string* error) {
     const std::string shown = ContentLoader::ShownName(file);
-    auto bytes = ReadFileBytes(file);
-    if (!bytes) return *error = shown + ": cannot read the file", nullptr;
-    std::optional<ImageData> image = DecodePng(*bytes, error);
-    if (!image) return *error = shown + ": " + *error, nullptr;
-    auto environment = EnvironmentFromImage(*image, std::string(path), error);
-    if (!environment) *error = shown + ": " + *error;
-    return environment;
+    const auto size = ReadPngSize(file, error);
+    if (!size) return *error = shown + ": " + *error, nullptr;
+    if (auto fault = EnvironmentLayoutFault(size->first, size->second))
+        return *error = shown + ": " + *fault, nullptr;
+    return std::make_shared<EnvironmentMap>(std::string(path), file);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -50,6 +49,14 @@ std::shared_ptr<void> ReadEnvironment(const std::filesystem::path& file, std::st
 }();
 
 }  // namespace
+
+const EnvironmentLevels* EnvironmentMap::Levels(std::string* error) const {
+    if (levels_) return &*levels_;
+    auto image = DecodePng(ReadFileBytes(file_).value_or(std::vector<uint8_t>{}), error);
+    if (image) levels_ = EnvironmentFromImage(*image, error);
+    if (!levels_) *error = "environment " + name_ + ": " + *error;
+    return levels_ ? &*levels_ : nullptr;
+}
 
 std::array<uint8_t, 4> EncodeRgbe(float r, float g, float b) {
     const float high = std::max({r, g, b, 0.0f});
@@ -67,11 +74,22 @@ std::array<float, 3> DecodeRgbe(const uint8_t* rgbe) {
     return {(rgbe[0] + 0.5f) * scale, (rgbe[1] + 0.5f) * scale, (rgbe[2] + 0.5f) * scale};
 }
 
-ImageData EnvironmentToImage(const std::vector<CubeLevel>& specular, const CubeLevel& irradiance) {
+std::optional<std::string> EnvironmentLayoutFault(int width, int height) {
+    const int face = width / EnvironmentLevels::kFaceCount;
+    const bool powerOfTwo = face > 0 && (face & (face - 1)) == 0;
+    if (width % EnvironmentLevels::kFaceCount == 0 && powerOfTwo && face >= kMinFace && face <= kMaxFace &&
+        height == AtlasHeight(face))
+        return std::nullopt;
+    return "not an environment picture: expected 6 * S by S * 65 / 32 pixels for a face size S, a power of "
+           "two from 32 to 1024; found " +
+           std::to_string(width) + " by " + std::to_string(height);
+}
+
+ImageData EnvironmentToImage(const EnvironmentLevels& levels) {
     ImageData image;
-    if (specular.empty()) return image;
-    const int face = specular[0].size;
-    image.width = face * EnvironmentMap::kFaceCount;
+    if (levels.specular.empty()) return image;
+    const int face = levels.specular[0].size;
+    image.width = face * EnvironmentLevels::kFaceCount;
     image.height = AtlasHeight(face);
     image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
     const auto put = [&](const CubeLevel& level, int top) {
@@ -81,44 +99,36 @@ ImageData EnvironmentToImage(const std::vector<CubeLevel>& specular, const CubeL
         });
     };
     int top = 0;
-    for (const CubeLevel& level : specular) {
+    for (const CubeLevel& level : levels.specular) {
         put(level, top);
         top += level.size;
     }
-    put(irradiance, top);
+    put(levels.irradiance, top);
     return image;
 }
 
-std::shared_ptr<EnvironmentMap> EnvironmentFromImage(const ImageData& image, std::string name,
-                                                     std::string* error) {
-    const int face = image.width / EnvironmentMap::kFaceCount;
-    const bool powerOfTwo = face > 0 && (face & (face - 1)) == 0;
-    if (image.width % EnvironmentMap::kFaceCount != 0 || !powerOfTwo || face < kMinFace || face > kMaxFace ||
-        image.height != AtlasHeight(face) ||
-        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        *error =
-            "not an environment picture: expected 6 * S by S * 65 / 32 pixels for a face size S, a power "
-            "of two from 32 to 1024; found " +
-            std::to_string(image.width) + " by " + std::to_string(image.height);
-        return nullptr;
-    }
+std::optional<EnvironmentLevels> EnvironmentFromImage(const ImageData& image, std::string* error) {
+    if (auto fault = EnvironmentLayoutFault(image.width, image.height)) return *error = *fault, std::nullopt;
+    if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return *error = "the picture's pixels do not fill its size", std::nullopt;
+    const int face = image.width / EnvironmentLevels::kFaceCount;
     const auto take = [&](int size, int top) {
         CubeLevel level{
-            size, std::vector<float>(static_cast<size_t>(EnvironmentMap::kFaceCount) * size * size * 3)};
+            size, std::vector<float>(static_cast<size_t>(EnvironmentLevels::kFaceCount) * size * size * 3)};
         ForEachTexel(size, top, [&](int x, int y, size_t at) {
             const auto c = DecodeRgbe(&image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]);
             std::copy(c.begin(), c.end(), &level.rgb[at]);
         });
         return level;
     };
-    std::vector<CubeLevel> specular;
+    EnvironmentLevels levels;
     int top = 0;
-    for (int k = 0; k < EnvironmentMap::kSpecularLevels; ++k) {
-        specular.push_back(take(face >> k, top));
+    for (int k = 0; k < EnvironmentLevels::kSpecularLevels; ++k) {
+        levels.specular.push_back(take(face >> k, top));
         top += face >> k;
     }
-    CubeLevel irradiance = take(IrradianceSize(face), top);
-    return std::make_shared<EnvironmentMap>(std::move(name), std::move(specular), std::move(irradiance));
+    levels.irradiance = take(IrradianceSize(face), top);
+    return levels;
 }
 
 }  // namespace ardeno

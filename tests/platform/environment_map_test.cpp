@@ -1,10 +1,14 @@
 // Tests of environment maps: the RGBE encoding keeps colours to within its precision, a map's
 // picture reads back with every level and face in its place, pictures of another layout are
-// refused with the reason, and the studio's shipped light is brighter above than below.
+// refused with the reason (at load, from the header), and the studio's shipped light is brighter
+// above than below.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "platform/environment_map.h"
 #include "platform/resources.h"
@@ -40,15 +44,17 @@ CubeLevel Labelled(int size, int level) {
 }
 
 TEST(EnvironmentMapTest, APictureReadsBackWithEveryLevelAndFaceInPlace) {
-    std::vector<CubeLevel> specular;
-    for (int k = 0; k < EnvironmentMap::kSpecularLevels; ++k) specular.push_back(Labelled(32 >> k, k));
-    const ImageData image = EnvironmentToImage(specular, Labelled(2, 9));
+    EnvironmentLevels written;
+    for (int k = 0; k < EnvironmentLevels::kSpecularLevels; ++k)
+        written.specular.push_back(Labelled(32 >> k, k));
+    written.irradiance = Labelled(2, 9);
+    const ImageData image = EnvironmentToImage(written);
     EXPECT_EQ(image.width, 192);
     EXPECT_EQ(image.height, 65);
     std::string error;
-    const auto map = EnvironmentFromImage(image, "Test", &error);
-    ASSERT_TRUE(map) << error;
-    ASSERT_EQ(map->Specular().size(), static_cast<size_t>(EnvironmentMap::kSpecularLevels));
+    const auto read = EnvironmentFromImage(image, &error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->specular.size(), static_cast<size_t>(EnvironmentLevels::kSpecularLevels));
     const auto check = [](const CubeLevel& cube, int size, int level) {
         ASSERT_EQ(cube.size, size);
         for (size_t i = 0; i < cube.rgb.size(); i += 3) {
@@ -57,8 +63,8 @@ TEST(EnvironmentMapTest, APictureReadsBackWithEveryLevelAndFaceInPlace) {
             ASSERT_NEAR(cube.rgb[i + 1], face, 0.05f) << "level " << level;
         }
     };
-    for (int k = 0; k < EnvironmentMap::kSpecularLevels; ++k) check(map->Specular()[k], 32 >> k, k);
-    check(map->Irradiance(), 2, 9);
+    for (int k = 0; k < EnvironmentLevels::kSpecularLevels; ++k) check(read->specular[k], 32 >> k, k);
+    check(read->irradiance, 2, 9);
 }
 
 TEST(EnvironmentMapTest, RefusesPicturesOfAnotherLayout) {
@@ -74,7 +80,7 @@ TEST(EnvironmentMapTest, RefusesPicturesOfAnotherLayout) {
     for (const Case& c : cases) {
         ImageData image{c.width, c.height, std::vector<uint8_t>(static_cast<size_t>(c.width) * c.height * 4)};
         std::string error;
-        EXPECT_FALSE(EnvironmentFromImage(image, "Bad", &error)) << c.name;
+        EXPECT_FALSE(EnvironmentFromImage(image, &error)) << c.name;
         EXPECT_NE(error.find("not an environment picture"), std::string::npos) << c.name << ": " << error;
     }
 }
@@ -95,14 +101,50 @@ TEST(EnvironmentMapTest, TheStudiosLightComesFromAbove) {
     std::string error;
     const auto studio = Resources::Load<EnvironmentMap>(kStudioEnvironment, &error);
     ASSERT_TRUE(studio) << error;
+    const EnvironmentLevels* levels = studio->Levels(&error);
+    ASSERT_TRUE(levels) << error;
     // Faces: +x, -x, +y, -y, +z, -z. The ceiling's soft box outshines the floor, and the sharp
     // level holds the soft boxes' bright light, which the roughest spreads out.
-    EXPECT_GT(FaceMean(studio->Irradiance(), 2), 1.1f * FaceMean(studio->Irradiance(), 3));
+    EXPECT_GT(FaceMean(levels->irradiance, 2), 1.1f * FaceMean(levels->irradiance, 3));
     const auto peak = [](const CubeLevel& cube) {
         return *std::max_element(cube.rgb.begin(), cube.rgb.end());
     };
-    EXPECT_GT(peak(studio->Specular().front()), 3.0f);
-    EXPECT_LT(peak(studio->Specular().back()), peak(studio->Specular().front()) * 0.8f);
+    EXPECT_GT(peak(levels->specular.front()), 3.0f);
+    EXPECT_LT(peak(levels->specular.back()), peak(levels->specular.front()) * 0.8f);
+}
+
+void WriteFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The asset is checked at load from the picture's header alone; a picture of another layout is a
+// content error naming the file, and one that is damaged after the check gives a reason, not a crash.
+TEST(EnvironmentMapTest, TheAssetIsCheckedAtLoadAndDecodedOnFirstUse) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("ardeno-environment-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Environments");
+    ImageData plain{64, 64, std::vector<uint8_t>(64 * 64 * 4, 200)};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(plain, &png));
+    WriteFileBytes(root / "Environments/Plain.png", png);
+    EnvironmentLevels levels;
+    for (int k = 0; k < EnvironmentLevels::kSpecularLevels; ++k)
+        levels.specular.push_back(Labelled(32 >> k, k));
+    levels.irradiance = Labelled(2, 9);
+    ASSERT_TRUE(EncodePng(EnvironmentToImage(levels), &png));
+    WriteFileBytes(root / "Environments/Good.png", png);
+    Resources::SetContentRoot(root);
+    std::string error;
+    EXPECT_FALSE(Resources::Load<EnvironmentMap>("Environments/Plain", &error));
+    EXPECT_NE(error.find("Plain.png: not an environment picture"), std::string::npos) << error;
+    const auto good = Resources::Load<EnvironmentMap>("Environments/Good", &error);
+    ASSERT_TRUE(good) << error;
+    WriteFileBytes(root / "Environments/Good.png", std::vector<uint8_t>(png.begin(), png.begin() + 100));
+    EXPECT_FALSE(good->Levels(&error));
+    EXPECT_NE(error.find("environment Environments/Good"), std::string::npos) << error;
+    Resources::Clear();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -225,8 +225,8 @@ V3 Irradiance(const Room& room, V3 n, int samples, uint32_t texel) {
 
 template <typename Texel>
 CubeLevel MakeCube(int size, Texel texel) {
-    CubeLevel level{size, std::vector<float>(size_t(EnvironmentMap::kFaceCount) * size * size * 3)};
-    for (int face = 0; face < EnvironmentMap::kFaceCount; ++face)
+    CubeLevel level{size, std::vector<float>(size_t(EnvironmentLevels::kFaceCount) * size * size * 3)};
+    for (int face = 0; face < EnvironmentLevels::kFaceCount; ++face)
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 const uint32_t index = uint32_t((face * size + y) * size + x);
@@ -241,9 +241,10 @@ CubeLevel MakeCube(int size, Texel texel) {
 
 std::string WriteEnvironment(const std::string& path, int faceSize) {
     const Room room;
-    std::vector<CubeLevel> specular;
-    for (int k = 0; k < EnvironmentMap::kSpecularLevels; ++k) {
-        const double roughness = double(k) / (EnvironmentMap::kSpecularLevels - 1);
+    EnvironmentLevels levels;
+    std::vector<CubeLevel>& specular = levels.specular;
+    for (int k = 0; k < EnvironmentLevels::kSpecularLevels; ++k) {
+        const double roughness = double(k) / (EnvironmentLevels::kSpecularLevels - 1);
         const int samples = 256 << std::min(k, 4);
         specular.push_back(
             MakeCube(faceSize >> k, [&](int face, double s, double t, uint32_t index, double half) {
@@ -256,13 +257,11 @@ std::string WriteEnvironment(const std::string& path, int faceSize) {
                 return sum * 0.25;
             }));
     }
-    const CubeLevel irradiance =
-        MakeCube(faceSize / 16, [&](int face, double s, double t, uint32_t index, double) {
-            return Irradiance(room, FaceDirection(face, s, t), 4096, index);
-        });
+    levels.irradiance = MakeCube(faceSize / 16, [&](int face, double s, double t, uint32_t index, double) {
+        return Irradiance(room, FaceDirection(face, s, t), 4096, index);
+    });
     std::vector<uint8_t> png;
-    if (!EncodePng(EnvironmentToImage(specular, irradiance), &png))
-        return path + ": cannot encode the picture";
+    if (!EncodePng(EnvironmentToImage(levels), &png)) return path + ": cannot encode the picture";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return path + ": cannot open for writing";
     file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));

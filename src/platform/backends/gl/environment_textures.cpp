@@ -13,7 +13,7 @@ namespace {
 // Uploads one cube level; faces in the order of the cube-map targets (+x, -x, +y, -y, +z, -z).
 void UploadCube(const CubeLevel& level, int mip) {
     const size_t faceFloats = static_cast<size_t>(level.size) * level.size * 3;
-    for (int face = 0; face < EnvironmentMap::kFaceCount; ++face)
+    for (int face = 0; face < EnvironmentLevels::kFaceCount; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, mip, GL_RGB16F, level.size, level.size, 0, GL_RGB,
                      GL_FLOAT, level.rgb.data() + faceFloats * face);
 }
@@ -43,23 +43,22 @@ EnvironmentTextures::~EnvironmentTextures() {
 void EnvironmentTextures::Upload() {
     std::string error;
     AssetRef<EnvironmentMap> environment = Resources::Load<EnvironmentMap>(kStudioEnvironment, &error);
-    std::vector<CubeLevel> specular;
-    CubeLevel irradiance;
-    if (environment) {
-        specular = environment->Specular();
-        irradiance = environment->Irradiance();
-    } else {
+    const EnvironmentLevels* levels = environment ? environment->Levels(&error) : nullptr;
+    EnvironmentLevels grey;
+    if (!levels) {
         Log::Error("the 3D views are lit by a plain grey: " + error);
-        specular = {CubeLevel{1, std::vector<float>(EnvironmentMap::kFaceCount * 3, 0.6f)}};
-        irradiance = specular[0];
+        grey.specular = {CubeLevel{1, std::vector<float>(EnvironmentLevels::kFaceCount * 3, 0.6f)}};
+        grey.irradiance = grey.specular[0];
+        levels = &grey;
     }
+    const std::vector<CubeLevel>& specular = levels->specular;
     // Desktop OpenGL filters across cube faces only when asked; OpenGL ES 3 always does.
     if (!CurrentContextIsEs()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     const int maxLevel = static_cast<int>(specular.size()) - 1;
     radiance_ = NewCube(maxLevel);
     for (int mip = 0; mip <= maxLevel; ++mip) UploadCube(specular[static_cast<size_t>(mip)], mip);
     irradiance_ = NewCube(0);
-    UploadCube(irradiance, 0);
+    UploadCube(levels->irradiance, 0);
     levels_ = static_cast<float>(maxLevel);
 }
 
