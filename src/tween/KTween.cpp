@@ -49,7 +49,7 @@ void KTween::InitializeKTweenProperties(float timeLength, bool isUseVector2, boo
     ++useGeneration;
     this->isUseVector2 = isUseVector2;
     this->isUseVector3 = isUseVector3;
-    this->timeLength = SanitiseTime(timeLength);
+    hot->timeLength = SanitiseTime(timeLength);
     isIgnoreTimeScale = false;
     tickDelay = 0.0f;
     ratioKTween = 0.0f;
@@ -65,7 +65,7 @@ void KTween::InitializeKTweenProperties(float timeLength, bool isUseVector2, boo
     timeDelayLength = 0.0f;
     loopCount = 1;
     direction = 1;
-    tick = 0.0f;
+    hot->tick = 0.0f;
     loopTotal = 1;
     _isAutoDispose = true;
     _isKTweenActive = true;
@@ -88,23 +88,22 @@ void KTween::InitializeKTweenProperties(float timeLength, bool isUseVector2, boo
     onUpdateVector2 = nullptr;
     onUpdateVector3 = nullptr;
     tickOnFinishLeft = 0.0f;
-    usedDeltaTime = 0.0f;
     isShapeAmplitudeSet = false;
 }
 
 void KTween::InitializeKTweenValues(Vector3 valueFrom, Vector3 valueTo) {
     isUseArrayValues = false;
-    valueKTweenFrom = valueFrom;
+    hot->valueKTweenFrom = valueFrom;
     if (IsRotation(actionType)) {
         const bool second = isUseVector2 || isUseVector3;
-        valueKTweenTo = {GetClosestRotation(valueFrom.x, valueTo.x),
-                         second ? GetClosestRotation(valueFrom.y, valueTo.y) : 0.0f,
-                         isUseVector3 ? GetClosestRotation(valueFrom.z, valueTo.z) : 0.0f};
+        hot->valueKTweenTo = {GetClosestRotation(valueFrom.x, valueTo.x),
+                              second ? GetClosestRotation(valueFrom.y, valueTo.y) : 0.0f,
+                              isUseVector3 ? GetClosestRotation(valueFrom.z, valueTo.z) : 0.0f};
     } else {
-        valueKTweenTo = valueTo;
+        hot->valueKTweenTo = valueTo;
     }
-    valueDiff = valueKTweenTo - valueKTweenFrom;
-    valueKTweenCurrent = valueKTweenFrom;
+    valueDiff = hot->valueKTweenTo - hot->valueKTweenFrom;
+    valueKTweenCurrent = hot->valueKTweenFrom;
 }
 
 float KTween::GetClosestRotation(float from, float to) {
@@ -245,6 +244,7 @@ KTween* KTween::SetAutoDispose(SceneObject* monitored) {
 KTween* KTween::SetLoopCount(uint32_t loopTimes) {
     loopCount = loopTimes;
     loopTotal = loopTimes;
+    RefreshCommonCase();
     return this;
 }
 
@@ -257,11 +257,13 @@ KTween* KTween::SetDelay(float delay) {
 
 KTween* KTween::SetUseDelayOnLoop(bool isUseDelayOnLoop) {
     this->isUseDelayOnLoop = isUseDelayOnLoop;
+    RefreshCommonCase();
     return this;
 }
 
 KTween* KTween::SetUseDelayOnPingPong(bool isUseDelayOnPingPong) {
     this->isUseDelayOnPingPong = isUseDelayOnPingPong;
+    RefreshCommonCase();
     return this;
 }
 
@@ -279,6 +281,7 @@ KTween* KTween::SetIgnoreTimeScale(bool isIgnoreTimeScale) {
 
 KTween* KTween::SetPingPong(bool isPingPong) {
     _isPingPong = isPingPong;
+    RefreshCommonCase();
     return this;
 }
 
@@ -304,6 +307,7 @@ KTween* KTween::SetOnFinish(std::function<void()> onFinish, SceneObject* checked
 KTween* KTween::OnStartPingPong(std::function<void(int32_t)> onStartPingPong) {
     ++callbackWrites[kStartPingPong];
     this->onStartPingPong = std::move(onStartPingPong);
+    RefreshCommonCase();
     return this;
 }
 
@@ -317,6 +321,7 @@ KTween* KTween::OnStartPingPong(std::function<void(int32_t)> onStartPingPong, Sc
 KTween* KTween::OnStartLoop(std::function<void(uint32_t)> onStartLoop) {
     ++callbackWrites[kStartLoop];
     this->onStartLoop = std::move(onStartLoop);
+    RefreshCommonCase();
     return this;
 }
 
@@ -388,7 +393,7 @@ KTween* KTween::Resume() {
 
 KTween* KTween::Stop() {
     direction = 1;
-    tick = 0.0f;
+    hot->tick = 0.0f;
     _isPause = true;
     loopCount = loopTotal;
     tickDelay = timeDelayLength;
@@ -400,7 +405,7 @@ KTween* KTween::Stop() {
 KTween* KTween::Play() {
     _isPause = false;
     direction = 1;
-    tick = 0.0f;
+    hot->tick = 0.0f;
     loopCount = loopTotal;
     tickDelay = timeDelayLength;
     _isKTweenFinished = false;
@@ -410,7 +415,7 @@ KTween* KTween::Play() {
 
 KTween* KTween::Restart(bool isDelayIncluded) {
     direction = 1;
-    tick = 0.0f;
+    hot->tick = 0.0f;
     loopCount = loopTotal;
     if (isDelayIncluded) tickDelay = timeDelayLength;
     _isPause = false;
@@ -436,11 +441,11 @@ void KTween::Dispose() {
 // ---- The common case of an update ----------------------------------------------------------------
 
 void KTween::RefreshCommonCase() {
-    commonCase = 0;
+    hot->commonCase = 0;
     commonTarget = {};
-    commonTargetObject = nullptr;
+    hot->commonTargetObject = nullptr;
     const bool isPlain = _isKTweenActive && !_isPause && !_isKTweenFinished && !(tickDelay > 0.0f) &&
-                         timeLength != 0.0f && !isUseArrayValues && !isHasCallbackUpdate &&
+                         hot->timeLength != 0.0f && !isUseArrayValues && !isHasCallbackUpdate &&
                          easeType != KTweenEaseType::SHAKE && easeType != KTweenEaseType::PUNCH &&
                          (direction == 1 || direction == -1) && isAutoDisposeUseMonitoredGO;
     if (!isPlain) return;
@@ -485,14 +490,17 @@ void KTween::RefreshCommonCase() {
     if (!carrier || carrier->Handle() != goAutoDispose.Handle()) return;
     // Every ease type outside the formulas' table eases linearly, as LINEAR does.
     const auto ease = static_cast<int32_t>(easeType);
-    const uint32_t easeCode = ease >= 0 && ease <= static_cast<int32_t>(KTweenEaseType::SIZE)
+    const uint32_t easeCode = ease >= 1 && ease < static_cast<int32_t>(kCommonEases)
                                   ? static_cast<uint32_t>(ease)
                                   : static_cast<uint32_t>(KTweenEaseType::LINEAR);
+    const bool isPlainTurn = _isPingPong && loopCount == 0 && !isUseDelayOnPingPong && !isUseDelayOnLoop &&
+                             !onStartPingPong && !onStartLoop;
     commonTarget = target;
-    commonTargetObject = ResolveHandle(target);
-    commonCase = static_cast<uint32_t>(actionType) | easeCode << 8 | (direction < 0 ? kCommonBackward : 0) |
-                 (isIgnoreTimeScale ? kCommonUnscaled : 0) |
-                 (isUseVector2 || isUseVector3 ? kCommonUseY : 0) | (isUseVector3 ? kCommonUseZ : 0);
+    hot->commonTargetObject = ResolveHandle(target);
+    hot->commonCase = static_cast<uint32_t>(actionType) | easeCode << 8 |
+                      (direction < 0 ? kCommonBackward : 0) | (isIgnoreTimeScale ? kCommonUnscaled : 0) |
+                      (isUseVector2 || isUseVector3 ? kCommonUseY : 0) | (isUseVector3 ? kCommonUseZ : 0) |
+                      (isPlainTurn ? kCommonPlainTurn : 0);
 }
 
 }  // namespace ardeno

@@ -19,6 +19,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_rect.h"
+#include "tween/KTweenHot.h"
 
 namespace ardeno {
 
@@ -184,8 +185,14 @@ private:
     // Steps a run of entries of one kind in the common case (KTweenStep.h); returns the position
     // of the first entry it left alone.
     template <KTweenActionType A>
-    static size_t StepRun(KTween* pool, const int32_t* entries, size_t position, size_t size,
-                          const Steps& steps, size_t prefetchAhead);
+    static size_t StepRun(KTween* pool, KTweenHot* hots, const int32_t* entries, size_t position, size_t size,
+                          const Steps& steps);
+    template <KTweenActionType A>
+    static bool StepInRun(KTween* pool, KTweenHot& t, int32_t slot, uint32_t common, float dt,
+                          KTweenEaseType ease);
+    template <KTweenActionType A, KTweenEaseType E>
+    static size_t StepEaseRun(KTween* pool, KTweenHot* hots, const int32_t* entries, size_t position,
+                              size_t size, uint32_t key, float dt);
     static void WriteCommon(KTweenActionType actionType, EngineObject* target, Vector3 c);
     // Every update that is not the common case: StepGeneral, then RefreshCommonCase (the update
     // may have changed what the common case depends on).
@@ -199,14 +206,24 @@ private:
     // Recomputes commonCase and the common target from the settings and state; called by everything
     // that changes what the common case depends on. The common case: active, running, not
     // finished, no delay pending, a non-zero length, single values, no update callback, no
-    // orientation, an ease formula (not a curve), and a target on the monitored object.
+    // orientation, an ease formula (not a curve), and a target on the monitored object; and
+    // whether an end of a pass is a plain turn (kCommonPlainTurn).
     void RefreshCommonCase();
     static constexpr uint32_t kCommonBackward = 1u << 16;
     static constexpr uint32_t kCommonUnscaled = 1u << 17;
     static constexpr uint32_t kCommonUseY = 1u << 18;
     static constexpr uint32_t kCommonUseZ = 1u << 19;
+    // An end of a pass that only turns the tween: endless ping-pong with no delay on turning or
+    // looping and no turn or loop callback, so the turn is the reflected tick and the other
+    // direction, and the update goes on in the common case.
+    static constexpr uint32_t kCommonPlainTurn = 1u << 20;
     // The bits of commonCase that make a tween's kind for StepRun: the action type and the width.
     static constexpr uint32_t kKindMask = 0xffu | kCommonUseY | kCommonUseZ;
+    // The bits that make a stretch of a run for StepEaseRun: the kind, the ease and the time scale.
+    static constexpr uint32_t kEaseRunMask = kKindMask | 0xff00u | kCommonUnscaled;
+    // The ease codes of the common case: LINEAR (which every other code outside the formulas'
+    // table stands for, as they ease alike) to EASE_SPRING.
+    static constexpr size_t kCommonEases = static_cast<size_t>(KTweenEaseType::EASE_SPRING) + 1;
     // The kind of an action type with the value width its factory operations give it.
     static constexpr uint32_t CommonKind(KTweenActionType a) {
         switch (a) {
@@ -259,18 +276,14 @@ private:
     // Easing.
     Vector3 EaseOnCurve(const AnimationCurve& curve);
 
-    // What the manager's pass reads and writes for a tween in the common case sits in the first
-    // 64 bytes: the target, the time, the values, and a word that says whether the common case
-    // applies and how (see RefreshCommonCase). Everything else follows, read only when used.
-    EngineObject* commonTargetObject = nullptr;  // the common target as last found (see StepCommon)
-    float tick = 0.0f;
-    float timeLength = 1.0f;
+    // What the manager's pass reads and writes for a tween in the common case is in `hot`: the
+    // pool's dense array, or `ownHot` for a tween outside the pool. `ratioKTween` and
+    // `valueKTweenCurrent` are written by the full update only, which reads them only after
+    // writing them; a common step leaves them, as they follow from the tick.
+    KTweenHot ownHot;
+    KTweenHot* hot = &ownHot;
     float ratioKTween = 0.0f;
-    Vector3 valueKTweenFrom;
-    Vector3 valueKTweenTo;
     Vector3 valueKTweenCurrent;
-    float usedDeltaTime = 0.0f;
-    uint32_t commonCase = 0;  // 0, or the action type | the ease type << 8 | kCommon* flags
 
     ObjectHandle commonTarget;  // the target whose liveness proves the monitored object's
     Ref<SceneObject> goAutoDispose;

@@ -26,13 +26,13 @@ Vector3 KTween::Ease() {
 // zero start keeps it unchanged); it is not compounded on later updates.
 Vector3 KTween::EaseOnCurve(const AnimationCurve& curve) {
     if (!isShapeAmplitudeSet) {
-        valueKTweenTo = valueKTweenFrom + valueKTweenTo;
-        valueDiff = valueKTweenTo - valueKTweenFrom;
+        hot->valueKTweenTo = hot->valueKTweenFrom + hot->valueKTweenTo;
+        valueDiff = hot->valueKTweenTo - hot->valueKTweenFrom;
         isShapeAmplitudeSet = true;
     }
     const float c = curve.Evaluate(ratioKTween);
-    return ktween_ease::Components(valueKTweenFrom, valueDiff, isUseVector2 || isUseVector3, isUseVector3,
-                                   [c](float a, float df) { return df * c + a; });
+    return ktween_ease::Components(hot->valueKTweenFrom, valueDiff, isUseVector2 || isUseVector3,
+                                   isUseVector3, [c](float a, float df) { return df * c + a; });
 }
 
 }  // namespace ardeno

@@ -276,7 +276,7 @@ namespace ardeno {
 [[gnu::always_inline]] inline Vector3 KTween::EaseInline() {
     if (easeType == KTweenEaseType::SHAKE) return EaseOnCurve(shakeAnimationCurve);
     if (easeType == KTweenEaseType::PUNCH) return EaseOnCurve(punchAnimationCurve);
-    return ktween_ease::EaseFormula(easeType, ratioKTween, valueKTweenFrom, valueKTweenTo,
+    return ktween_ease::EaseFormula(easeType, ratioKTween, hot->valueKTweenFrom, hot->valueKTweenTo,
                                     isUseVector2 || isUseVector3, isUseVector3);
 }
 

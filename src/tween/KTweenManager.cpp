@@ -21,6 +21,7 @@ Ref<SceneObject> KTweenManager::goKTweenManager;
 bool KTweenManager::isInitializedKTweens = false;
 int32_t KTweenManager::maxKTweens = KTweenManager::kDefaultMaxKTweens;
 std::unique_ptr<KTween[]> KTweenManager::kTweens;
+std::unique_ptr<KTweenHot[]> KTweenManager::kTweenHots;
 KTweenActiveList KTweenManager::kTweenActived;
 int32_t KTweenManager::idxLastActivedKTween = 0;
 bool KTweenManager::isPassRunning = false;
@@ -41,6 +42,8 @@ void KTweenManager::Initialize() {
     isInitializedKTweens = true;
     kTweenActived.Reset(static_cast<size_t>(maxKTweens));
     kTweens = std::make_unique<KTween[]>(static_cast<size_t>(maxKTweens));
+    kTweenHots = std::make_unique<KTweenHot[]>(static_cast<size_t>(maxKTweens));
+    for (int32_t i = 0; i < maxKTweens; ++i) kTweens[i].hot = &kTweenHots[i];
     EnsureDriver();
 }
 
@@ -79,37 +82,36 @@ void KTweenManager::OnUpdate() {
     if (&Object() == goKTweenManager.Get()) RunPass();
 }
 
-size_t KTweenManager::StepRunOfKind(uint32_t kind, KTween* pool, const int32_t* entries, size_t position,
-                                    size_t size, const KTween::Steps& steps) {
+size_t KTweenManager::StepRunOfKind(uint32_t kind, KTween* pool, KTweenHot* hots, const int32_t* entries,
+                                    size_t position, size_t size, const KTween::Steps& steps) {
     using A = KTweenActionType;
-    constexpr size_t ahead = kPrefetchAhead;
     switch (kind) {
         case KTween::CommonKind(A::AUDIO_VOLUME):
-            return KTween::StepRun<A::AUDIO_VOLUME>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::AUDIO_VOLUME>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::TRANSFORM_POSITION):
-            return KTween::StepRun<A::TRANSFORM_POSITION>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::TRANSFORM_POSITION>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::TRANSFORM_POSITION_LOCAL):
-            return KTween::StepRun<A::TRANSFORM_POSITION_LOCAL>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::TRANSFORM_POSITION_LOCAL>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::TRANSFORM_ROTATION):
-            return KTween::StepRun<A::TRANSFORM_ROTATION>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::TRANSFORM_ROTATION>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::TRANSFORM_ROTATION_LOCAL):
-            return KTween::StepRun<A::TRANSFORM_ROTATION_LOCAL>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::TRANSFORM_ROTATION_LOCAL>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::TRANSFORM_SCALE_LOCAL):
-            return KTween::StepRun<A::TRANSFORM_SCALE_LOCAL>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::TRANSFORM_SCALE_LOCAL>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::ALPHA_SPRITE):
-            return KTween::StepRun<A::ALPHA_SPRITE>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::ALPHA_SPRITE>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::COLOR_SPRITE):
-            return KTween::StepRun<A::COLOR_SPRITE>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::COLOR_SPRITE>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::TRANSFORM_ANCHORED_POSITION):
-            return KTween::StepRun<A::TRANSFORM_ANCHORED_POSITION>(pool, entries, position, size, steps,
-                                                                   ahead);
+            return KTween::StepRun<A::TRANSFORM_ANCHORED_POSITION>(pool, hots, entries, position, size,
+                                                                   steps);
         case KTween::CommonKind(A::TRANSFORM_ANCHORED_POSITION_3D):
-            return KTween::StepRun<A::TRANSFORM_ANCHORED_POSITION_3D>(pool, entries, position, size, steps,
-                                                                      ahead);
+            return KTween::StepRun<A::TRANSFORM_ANCHORED_POSITION_3D>(pool, hots, entries, position, size,
+                                                                      steps);
         case KTween::CommonKind(A::COLOR_UI):
-            return KTween::StepRun<A::COLOR_UI>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::COLOR_UI>(pool, hots, entries, position, size, steps);
         case KTween::CommonKind(A::ALPHA_UI):
-            return KTween::StepRun<A::ALPHA_UI>(pool, entries, position, size, steps, ahead);
+            return KTween::StepRun<A::ALPHA_UI>(pool, hots, entries, position, size, steps);
         default:
             return position;
     }
@@ -130,20 +132,17 @@ void KTweenManager::RunPass() {
     // time the entry is visited: entries appended while the last one is being updated wait for the
     // next pass. Entries are only dropped during the pass, and compacted after it.
     KTween* const pool = kTweens.get();
+    KTweenHot* const hots = kTweenHots.get();
     const int32_t* entries = kTweenActived.Entries();
     size_t size = kTweenActived.Size();
     for (size_t position = 0; position < size; ++position) {
-        // The tweens a few entries ahead are fetched from memory while this one is stepped.
-        if (position + kPrefetchAhead < size)
-            __builtin_prefetch(reinterpret_cast<const char*>(pool) +
-                               static_cast<uint32_t>(entries[position + kPrefetchAhead]) * sizeof(KTween));
         const int32_t slot = entries[position];
         if (slot == KTweenActiveList::kNone) continue;
         KTween& tween = pool[slot];
         if (isTrusted) {
             // A run of tweens of one kind in the common case is stepped by the loop made for it.
-            const size_t next =
-                StepRunOfKind(tween.commonCase & KTween::kKindMask, pool, entries, position, size, steps);
+            const size_t next = StepRunOfKind(hots[slot].commonCase & KTween::kKindMask, pool, hots, entries,
+                                              position, size, steps);
             if (next != position) {
                 position = next - 1;
                 continue;
@@ -209,6 +208,7 @@ void KTweenManager::Shutdown() {
     isInitializedKTweens = false;
     maxKTweens = kDefaultMaxKTweens;
     kTweens.reset();
+    kTweenHots.reset();
     kTweenActived = KTweenActiveList();
     idxLastActivedKTween = 0;
 }

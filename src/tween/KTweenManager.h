@@ -153,8 +153,8 @@ private:
     static void RunPass();
     // Steps the run of entries from `position` whose tweens are of `kind` in the common case;
     // returns the position of the first entry it left alone.
-    static size_t StepRunOfKind(uint32_t kind, KTween* pool, const int32_t* entries, size_t position,
-                                size_t size, const KTween::Steps& steps);
+    static size_t StepRunOfKind(uint32_t kind, KTween* pool, KTweenHot* hots, const int32_t* entries,
+                                size_t position, size_t size, const KTween::Steps& steps);
     static Vector3 GetEulerAnglesFromQuaternion(Quaternion quaternion);
 
     static KTween* ActivateNewKTween(Vector3 valueFrom, Vector3 valueTo, float timeLength, bool isAutoPlay,
@@ -198,6 +198,8 @@ private:
     static bool isInitializedKTweens;
     static int32_t maxKTweens;
     static std::unique_ptr<KTween[]> kTweens;
+    // The pooled tweens' per-frame records, slot by slot (KTweenHot.h).
+    static std::unique_ptr<KTweenHot[]> kTweenHots;
     static KTweenActiveList kTweenActived;
     static int32_t idxLastActivedKTween;
     // Set by DisposeAll while a pass runs, so that the pass stops instead of going on to an entry
@@ -207,7 +209,6 @@ private:
     // The count of released handles (handle_table::gReleases) at which the pass last found every
     // common target alive: while it is current, the pass uses the targets without resolving them.
     static uint64_t trustedReleases;
-    static constexpr size_t kPrefetchAhead = 16;
 };
 
 }  // namespace ardeno

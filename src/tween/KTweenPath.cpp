@@ -15,9 +15,9 @@ constexpr float kSameEndsSqrDistance = 1e-10f;
 
 void KTween::InitializeKTweenValues(std::span<Vector3> values) {
     isUseArrayValues = true;
-    valueKTweenFrom = {0.0f, 0.0f, 0.0f};
-    valueKTweenTo = {1.0f, 0.0f, 0.0f};
-    valueDiff = valueKTweenTo - valueKTweenFrom;
+    hot->valueKTweenFrom = {0.0f, 0.0f, 0.0f};
+    hot->valueKTweenTo = {1.0f, 0.0f, 0.0f};
+    valueDiff = hot->valueKTweenTo - hot->valueKTweenFrom;
     const size_t n = values.size();
 
     if ((actionType == KTweenActionType::TRANSFORM_ROTATION ||
@@ -103,7 +103,7 @@ float KTween::GetMap(float ratioKTween) const {
 }
 
 Vector3 KTween::GetPoint(float ratioKTween) {
-    if (!isUseArrayValues) return valueKTweenFrom + valueDiff * ratioKTween;
+    if (!isUseArrayValues) return hot->valueKTweenFrom + valueDiff * ratioKTween;
     return Interpolate(GetMap(ratioKTween));
 }
 

@@ -7,6 +7,9 @@
 // Internal to src/tween/: included by KTweenManager.cpp only.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "tween/KTweenEaseFormulas.h"
 
 namespace ardeno {
@@ -62,82 +65,115 @@ namespace ardeno {
 
 template <bool kTrusted>
 [[gnu::always_inline]] inline KTween::StepResult KTween::StepCommon(const Steps& steps) {
-    const uint32_t common = commonCase;
+    KTweenHot& h = *hot;
+    const uint32_t common = h.commonCase;
     if (common == 0) return StepResult::kNotCommon;
-    EngineObject* target = commonTargetObject;
+    EngineObject* target = h.commonTargetObject;
     if constexpr (!kTrusted) {
         target = ResolveHandle(commonTarget);
         if (!target) [[unlikely]]
             return StepResult::kNotCommon;
-        commonTargetObject = target;
+        h.commonTargetObject = target;
     }
     const float dt = steps.step[(common & kCommonUnscaled) != 0];
-    usedDeltaTime = dt;
     if ((common & kCommonBackward) == 0) {
-        tick += dt;
-        if (tick >= timeLength) [[unlikely]] {
+        h.tick += dt;
+        if (h.tick >= h.timeLength) [[unlikely]] {
             EndOfForwardPass();
             return EndPassInCommonCase();
         }
     } else {
-        tick += -dt;
-        if (tick <= 0.0f) [[unlikely]] {
+        h.tick += -dt;
+        if (h.tick <= 0.0f) [[unlikely]] {
             EndOfBackwardPass();
             return EndPassInCommonCase();
         }
     }
-    const float r = tick / timeLength;
-    ratioKTween = r;
+    const float r = h.tick / h.timeLength;
     // One copy of the formulas per component count, so that none is decided per component.
     const auto type = static_cast<KTweenEaseType>((common >> 8) & 0xff);
     Vector3 c;
     if (common & kCommonUseZ) [[likely]]
-        c = ktween_ease::EaseFormula(type, r, valueKTweenFrom, valueKTweenTo, true, true);
+        c = ktween_ease::EaseFormula(type, r, h.valueKTweenFrom, h.valueKTweenTo, true, true);
     else if (common & kCommonUseY)
-        c = ktween_ease::EaseFormula(type, r, valueKTweenFrom, valueKTweenTo, true, false);
+        c = ktween_ease::EaseFormula(type, r, h.valueKTweenFrom, h.valueKTweenTo, true, false);
     else
-        c = ktween_ease::EaseFormula(type, r, valueKTweenFrom, valueKTweenTo, false, false);
-    valueKTweenCurrent.x = c.x;
-    valueKTweenCurrent.y = c.y;
-    valueKTweenCurrent.z = c.z;
+        c = ktween_ease::EaseFormula(type, r, h.valueKTweenFrom, h.valueKTweenTo, false, false);
     WriteCommon(static_cast<KTweenActionType>(common & 0xff), target, c);
     return StepResult::kStepped;
 }
 
-// A run of consecutive entries whose tweens are in the common case with the action type A and its
-// natural value width, stepped by one loop made for that kind, with trusted targets. The run ends
-// before the first entry that is empty, of another kind, or whose pass ends (nothing of that
-// tween is changed); its position is returned, and the caller steps that entry in full. Each
-// tween is stepped exactly as StepCommon steps it.
+// One tween's step in a run of the action type A, with the frame's step `dt` for its time scale and
+// its ease, exactly as StepCommon steps it; false when its pass ends other than by a plain turn
+// (nothing was changed). A plain turn (kCommonPlainTurn) is made here as the full update makes it:
+// the tick reflected, the direction reversed, the value of the reflected tick written.
 template <KTweenActionType A>
-size_t KTween::StepRun(KTween* pool, const int32_t* entries, size_t position, size_t size, const Steps& steps,
-                       size_t prefetchAhead) {
+[[gnu::always_inline]] inline bool KTween::StepInRun(KTween* pool, KTweenHot& t, int32_t slot,
+                                                     uint32_t common, float dt, KTweenEaseType ease) {
     constexpr bool kY = A == KTweenActionType::TRANSFORM_ANCHORED_POSITION || CommonKind(A) & kCommonUseZ;
     constexpr bool kZ = (CommonKind(A) & kCommonUseZ) != 0;
-    for (; position < size; ++position) {
-        if (position + prefetchAhead < size)
-            __builtin_prefetch(reinterpret_cast<const char*>(pool) +
-                               static_cast<uint32_t>(entries[position + prefetchAhead]) * sizeof(KTween));
+    const bool isBackward = (common & kCommonBackward) != 0;
+    float tick = t.tick + (isBackward ? -dt : dt);
+    if (isBackward ? tick <= 0.0f : tick >= t.timeLength) [[unlikely]] {
+        if ((common & kCommonPlainTurn) == 0) return false;
+        const float L = t.timeLength;
+        tick = isBackward ? -tick : L - (tick - L);
+        t.commonCase = common ^ kCommonBackward;
+        pool[slot].direction = isBackward ? 1 : -1;
+    }
+    t.tick = tick;
+    const float r = tick / t.timeLength;
+    const Vector3 c = ktween_ease::EaseFormula(ease, r, t.valueKTweenFrom, t.valueKTweenTo, kY, kZ);
+    WriteCommon(A, t.commonTargetObject, c);
+    return true;
+}
+
+// A run of consecutive entries whose tweens are in the common case with the action type A and its
+// natural value width, stepped over the dense records with trusted targets. A stretch of entries
+// of one ease and time scale is stepped by the loop made for that ease (StepEaseRun), a lone
+// entry here. The run ends before the first entry that is empty, of another kind, or whose pass
+// ends other than by a plain turn (nothing of that tween is changed); its position is returned,
+// and the caller steps that entry in full.
+template <KTweenActionType A>
+size_t KTween::StepRun(KTween* pool, KTweenHot* hots, const int32_t* entries, size_t position, size_t size,
+                       const Steps& steps) {
+    static constexpr auto kEaseRuns = []<size_t... E>(std::index_sequence<E...>) {
+        return std::array{&StepEaseRun<A, static_cast<KTweenEaseType>(E)>...};
+    }
+    (std::make_index_sequence<kCommonEases>{});
+    while (position < size) {
         const int32_t slot = entries[position];
         if (slot < 0) break;
-        KTween& t = pool[slot];
+        KTweenHot& t = hots[slot];
         const uint32_t common = t.commonCase;
         if ((common & kKindMask) != CommonKind(A)) break;
+        const uint32_t key = common & kEaseRunMask;
         const float dt = steps.step[(common & kCommonUnscaled) != 0];
-        const bool isBackward = (common & kCommonBackward) != 0;
-        const float tick = t.tick + (isBackward ? -dt : dt);
-        if (isBackward ? tick <= 0.0f : tick >= t.timeLength) [[unlikely]]
-            break;
-        t.usedDeltaTime = dt;
-        t.tick = tick;
-        const float r = tick / t.timeLength;
-        t.ratioKTween = r;
-        const auto type = static_cast<KTweenEaseType>((common >> 8) & 0xff);
-        const Vector3 c = ktween_ease::EaseFormula(type, r, t.valueKTweenFrom, t.valueKTweenTo, kY, kZ);
-        t.valueKTweenCurrent.x = c.x;
-        t.valueKTweenCurrent.y = c.y;
-        t.valueKTweenCurrent.z = c.z;
-        WriteCommon(A, t.commonTargetObject, c);
+        const uint32_t ease = (common >> 8) & 0xff;
+        const int32_t following = position + 1 < size ? entries[position + 1] : -1;
+        if (following >= 0 && (hots[following].commonCase & kEaseRunMask) == key) {
+            const size_t next = kEaseRuns[ease](pool, hots, entries, position, size, key, dt);
+            if (next == position) break;
+            position = next;
+            continue;
+        }
+        if (!StepInRun<A>(pool, t, slot, common, dt, static_cast<KTweenEaseType>(ease))) break;
+        ++position;
+    }
+    return position;
+}
+
+// Steps consecutive entries whose tweens have the run's kind, the ease E and the time scale of
+// `key` (the bits of kEaseRunMask) with the frame's step `dt`, as StepInRun steps them.
+template <KTweenActionType A, KTweenEaseType E>
+size_t KTween::StepEaseRun(KTween* pool, KTweenHot* hots, const int32_t* entries, size_t position,
+                           size_t size, uint32_t key, float dt) {
+    for (; position < size; ++position) {
+        const int32_t slot = entries[position];
+        if (slot < 0) break;
+        KTweenHot& t = hots[slot];
+        const uint32_t common = t.commonCase;
+        if ((common & kEaseRunMask) != key || !StepInRun<A>(pool, t, slot, common, dt, E)) break;
     }
     return position;
 }

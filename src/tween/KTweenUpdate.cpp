@@ -129,15 +129,14 @@ void KTween::StepGeneral(const Steps& steps) {
     }
     if (_isPause) return;
     const float dt = steps.step[isIgnoreTimeScale];
-    usedDeltaTime = dt;
-    if (tickDelay > 0.0f || timeLength == 0.0f) [[unlikely]] {
+    if (tickDelay > 0.0f || hot->timeLength == 0.0f) [[unlikely]] {
         AdvanceDelayOrZeroLength(dt);
         return;
     }
-    tick += dt * static_cast<float>(direction);
-    if (direction >= 1 && tick >= timeLength) [[unlikely]]
+    hot->tick += dt * static_cast<float>(direction);
+    if (direction >= 1 && hot->tick >= hot->timeLength) [[unlikely]]
         EndOfForwardPass();
-    if (direction < 0 && tick <= 0.0f) [[unlikely]]
+    if (direction < 0 && hot->tick <= 0.0f) [[unlikely]]
         EndOfBackwardPass();
     CompleteUpdate(monitored);
 }
@@ -150,7 +149,7 @@ KTween::StepResult KTween::EndPassInCommonCase() {
 
 // From the ratio on: the value, the write, the update callback and the end of a pass.
 void KTween::CompleteUpdate(SceneObject* monitored) {
-    ratioKTween = tick / timeLength;
+    ratioKTween = hot->tick / hot->timeLength;
     Vector3 c = EaseInline();
     if (isUseArrayValues) {
         ratioKTween = c.x;
@@ -168,45 +167,45 @@ void KTween::AdvanceDelayOrZeroLength(float dt) {
     if (tickDelay > 0.0f) {
         tickDelay -= dt;
         if (tickDelay > 0.0f) return;
-        if (timeLength == 0.0f) {
-            timeLength = 1.0f;
-            tick = 1.0f;
+        if (hot->timeLength == 0.0f) {
+            hot->timeLength = 1.0f;
+            hot->tick = 1.0f;
         } else {
             // The part of this step beyond the delay already counts in the pass.
-            tick = direction > 0 ? -tickDelay : timeLength + tickDelay;
+            hot->tick = direction > 0 ? -tickDelay : hot->timeLength + tickDelay;
         }
         return;
     }
-    timeLength = 1.0f;
-    tick = 1.0f;
+    hot->timeLength = 1.0f;
+    hot->tick = 1.0f;
 }
 
 void KTween::EndOfForwardPass() {
     _isKTweenFinished = true;
-    const float L = timeLength;
+    const float L = hot->timeLength;
     if (_isPingPong && isUseDelayOnPingPong) {
-        tick = L;
+        hot->tick = L;
     } else if (_isPingPong) {
-        tick = L - (tick - L);
+        hot->tick = L - (hot->tick - L);
     } else if (loopCount == 1) {
-        tick = L;
+        hot->tick = L;
     } else if (isUseDelayOnLoop) {
-        tick = L;
+        hot->tick = L;
         tickOnFinishLeft = 0.0f;
     } else {
-        tick -= L;
+        hot->tick -= L;
     }
 }
 
 void KTween::EndOfBackwardPass() {
     _isKTweenFinished = true;
     if (!_isPingPong || loopCount == 1) {
-        tick = 0.0f;
+        hot->tick = 0.0f;
     } else if (isUseDelayOnPingPong || isUseDelayOnLoop) {
-        tick = 0.0f;
+        hot->tick = 0.0f;
         tickOnFinishLeft = 0.0f;
     } else {
-        tick = -tick;
+        hot->tick = -hot->tick;
     }
 }
 

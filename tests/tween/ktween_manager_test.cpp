@@ -1,5 +1,11 @@
 // The manager: pool creation with its surviving object, slot order, exhaustion, stale entries,
 // the per-frame pass and the whole-pool controls, also from inside callbacks and before the pool.
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "tween_support.h"
 
 namespace ardeno {
@@ -220,6 +226,65 @@ TEST_F(TweenTest, ALostManagerObjectIsMadeAgainOnTheNextRequest) {
     t->SetOnUpdateFloat([&](float v) { seen = v; });
     Frame(0.5f);
     EXPECT_FLOAT_EQ(seen, 0.5f);
+}
+
+// The pass steps plain tweens by loops of its own (runs of one kind, stretches of one ease, turns
+// of endless ping-pong made in place); a tween with an update callback takes the full update
+// every frame. Both must write the same bits, across turns and after changes between frames that
+// depend on the direction a turn left (pausing and resuming, another ease, ping-pong switched off).
+TEST_F(TweenTest, ThePassWritesWhatTheFullUpdateWritesAcrossTurnsAndChanges) {
+    using E = KTweenEaseType;
+    struct Case {
+        E ease;
+        float length;
+    };
+    // Three of one ease in a row make a stretch; the others are lone entries of their kind.
+    const Case cases[] = {{E::EASE_OUT_QUAD, 0.5f},     {E::EASE_OUT_QUAD, 0.7f},   {E::EASE_OUT_QUAD, 0.3f},
+                          {E::EASE_IN_OUT_CUBIC, 0.4f}, {E::EASE_OUT_BOUNCE, 0.6f}, {E::LINEAR, 0.25f},
+                          {E::EASE_IN_SINE, 0.45f}};
+    struct Side {
+        std::vector<Graphic*> graphics;
+        std::vector<Transform*> transforms;
+        std::vector<KTween*> tweens;
+    };
+    const auto start = [&](bool isFull) {
+        Side side;
+        for (const Case& c : cases) {
+            SceneObject* object = world.CreateObject("target");
+            side.graphics.push_back(object->AddBehaviour<Graphic>());
+            side.transforms.push_back(&object->GetTransform());
+            KTween* alpha = KTweenManager::UIAlphaCrossFade(side.graphics.back(), 0.1f, 0.9f, c.length);
+            KTween* position =
+                KTweenManager::MoveLocalPosition(side.transforms.back(), {1, 2, 3}, {-4, 5, 0.5f}, c.length);
+            for (KTween* t : {alpha, position}) {
+                t->SetEaseType(c.ease)->SetLoopCount(0)->SetPingPong(true);
+                if (isFull) t->SetOnUpdateVector3([](Vector3) {});
+                side.tweens.push_back(t);
+            }
+        }
+        return side;
+    };
+    Side plain = start(false), full = start(true);
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (int frame = 0; frame < 240; ++frame) {
+        for (Side* side : {&plain, &full})
+            for (size_t i = 0; i < side->tweens.size(); ++i) {
+                KTween* t = side->tweens[i];
+                if (frame == 70) t->Pause();
+                if (frame == 75) t->Resume();
+                if (frame == 130) t->SetEaseType(cases[(i / 2 + 1) % std::size(cases)].ease);
+                if (frame == 200 && i % 4 == 0) t->SetPingPong(false);
+            }
+        Frame(1.0f / 60.0f);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + ", case " + std::to_string(i));
+            ASSERT_EQ(bits(plain.graphics[i]->color.a), bits(full.graphics[i]->color.a));
+            const Vector3 p = plain.transforms[i]->localPosition, f = full.transforms[i]->localPosition;
+            ASSERT_EQ(bits(p.x), bits(f.x));
+            ASSERT_EQ(bits(p.y), bits(f.y));
+            ASSERT_EQ(bits(p.z), bits(f.z));
+        }
+    }
 }
 
 }  // namespace

@@ -16,13 +16,12 @@
 namespace ardeno {
 
 struct KTweenInspector {
-    static Vector3 From(const KTween& t) { return t.valueKTweenFrom; }
-    static Vector3 To(const KTween& t) { return t.valueKTweenTo; }
+    static Vector3 From(const KTween& t) { return t.hot->valueKTweenFrom; }
+    static Vector3 To(const KTween& t) { return t.hot->valueKTweenTo; }
     static Vector3 Diff(const KTween& t) { return t.valueDiff; }
-    static Vector3 Current(const KTween& t) { return t.valueKTweenCurrent; }
-    static float Tick(const KTween& t) { return t.tick; }
+    static float Tick(const KTween& t) { return t.hot->tick; }
     static float TickDelay(const KTween& t) { return t.tickDelay; }
-    static float TimeLength(const KTween& t) { return t.timeLength; }
+    static float TimeLength(const KTween& t) { return t.hot->timeLength; }
     static float Ratio(const KTween& t) { return t.ratioKTween; }
     static int32_t Direction(const KTween& t) { return t.direction; }
     static uint32_t LoopCount(const KTween& t) { return t.loopCount; }
