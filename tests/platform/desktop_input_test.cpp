@@ -1,9 +1,11 @@
 // The desktop's input mapping on synthetic SDL events: the mouse as the first touch, the wheel as
 // a two-finger pinch, touch-screen fingers, the escape and back keys; the gyroscope's frame
-// conversion on known attitudes; the mixer's voices.
+// conversion on known attitudes; the mixer's voices and its device.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/backends/sdl/audio_mixer.h"
 #include "platform/backends/sdl/desktop_input.h"
@@ -219,6 +221,21 @@ TEST(Mixer, VoicesMixAtTheirVolumeAndEndOrLoop) {
     voices[1].volume = 40.0f;
     MixVoices(voices, out, 1, 48000);
     EXPECT_EQ(out[0], 32767);  // clipped, not wrapped
+}
+
+// SDL's dummy audio driver plays nothing, so no device is opened on it (closing one waits about
+// three buffers) and the app runs without sound, saying why.
+TEST(Mixer, NoDeviceIsOpenedOnTheDummyDriver) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    EXPECT_EQ(AudioMixer::Open(&error), nullptr);
+    EXPECT_NE(error.find("dummy"), std::string::npos) << error;
+    if (before)
+        setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

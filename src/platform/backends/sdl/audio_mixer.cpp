@@ -43,6 +43,13 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(std::string* error) {
         *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL's dummy driver plays nothing; its device would only be mixed into and, on closing,
+    // waited for (about three buffers, some 60 ms).
+    if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "dummy") == 0) {
+        *error = "SDL's audio driver is the dummy one";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     std::unique_ptr<AudioMixer> mixer(new AudioMixer());
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
