@@ -21,6 +21,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("isMain", &Camera::isMain);
     t.Field("clear", &Camera::clear);
     t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("modelDetail", &Camera::modelDetail);
     t.Field("lensShift", &Camera::lensShift);
     t.Field("framingSeconds", &Camera::framingSeconds);
     t.Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView);

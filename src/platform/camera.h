@@ -18,6 +18,9 @@ struct Ray {
 };
 
 enum class CameraClear { Skybox, SolidColor, CameraImage, Nothing };
+// The level of detail a camera draws models at: each mesh renderer's own model, or its lighter
+// one where it has one (views that show cars small or several at once).
+enum class ModelDetail { Full, Light };
 
 class Camera : public Behaviour {
     ARDENO_BEHAVIOUR(Camera, Behaviour)
@@ -29,6 +32,7 @@ public:
     bool isMain = true;
     CameraClear clear = CameraClear::Skybox;
     Color backgroundColor{0.12f, 0.13f, 0.15f, 1.0f};
+    ModelDetail modelDetail = ModelDetail::Full;
     // Moves the image off the view's centre, in halves of the viewport ((-0.5, 0) puts the point
     // the camera looks at a quarter of the width from the left edge); rays and screen points follow.
     Vector2 lensShift;
@@ -110,3 +114,5 @@ ARDENO_ENUM_NAMES(ardeno::CameraClear, {ardeno::CameraClear::Skybox, "Skybox"},
                   {ardeno::CameraClear::SolidColor, "SolidColor"},
                   {ardeno::CameraClear::CameraImage, "CameraImage"},
                   {ardeno::CameraClear::Nothing, "Nothing"});
+ARDENO_ENUM_NAMES(ardeno::ModelDetail, {ardeno::ModelDetail::Full, "Full"},
+                  {ardeno::ModelDetail::Light, "Light"});

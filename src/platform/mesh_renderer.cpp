@@ -7,6 +7,7 @@ ARDENO_REGISTER_BEHAVIOUR(MeshRenderer);
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("model", &MeshRenderer::model);
+    t.Field("lightModel", &MeshRenderer::lightModel);
     t.Field("node", &MeshRenderer::node);
     t.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
     t.Field("castShadows", &MeshRenderer::castShadows);

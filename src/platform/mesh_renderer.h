@@ -1,6 +1,8 @@
 // Mesh renderers: draw one node of a model (or all of it) with a list of shared materials, one per
 // primitive. Materials() hands out this renderer's own instances (copies of the shared materials,
-// made on first use), which the renderer then draws instead of the shared ones.
+// made on first use), which the renderer then draws instead of the shared ones. A lighter model
+// (the same nodes and primitives with fewer triangles) is drawn instead for cameras that ask for
+// the light level of detail.
 #pragma once
 
 #include <memory>
@@ -18,7 +20,8 @@ class MeshRenderer : public Behaviour {
     ARDENO_BEHAVIOUR(MeshRenderer, Behaviour)
 public:
     AssetRef<Model> model;
-    std::string node;  // the model node drawn; empty draws every node
+    AssetRef<Model> lightModel;  // may be empty: then every camera draws `model`
+    std::string node;            // the model node drawn; empty draws every node
     std::vector<AssetRef<Material>> sharedMaterials;
     bool castShadows = true;
 

@@ -76,6 +76,47 @@ TEST(GltfReaderTest, ReadsATriangleMirroredIntoTheEngineFrame) {
     EXPECT_EQ(primitive.indices, (std::vector<uint32_t>{0, 1, 2}));
 }
 
+// One triangle quantised as KHR_mesh_quantization stores it: normalised int16 positions and
+// normals padded to eight bytes each, the node scaling them back to metres.
+Bytes MakeQuantisedGlb() {
+    std::string json =
+        R"({"asset":{"version":"2.0"},"extensionsUsed":["KHR_mesh_quantization"],)"
+        R"("extensionsRequired":["KHR_mesh_quantization"],"nodes":[{"name":"Tri","mesh":0,"scale":[2,2,2]}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1}}]}],"accessors":[)"
+        R"({"bufferView":0,"componentType":5122,"normalized":true,"type":"VEC3","count":3},)"
+        R"({"bufferView":1,"componentType":5122,"normalized":true,"type":"VEC3","count":3}],)"
+        R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":24,"byteStride":8},)"
+        R"({"buffer":0,"byteOffset":24,"byteLength":24,"byteStride":8}],"buffers":[{"byteLength":48}]})";
+    while (json.size() % 4 != 0) json += ' ';
+    const std::vector<int16_t> shorts = {
+        0, 0, 0,     0, 32767, 0, 0,     0, 0, -32768, 0,     0,  // positions
+        0, 0, 32767, 0, 0,     0, 32767, 0, 0, 0,      32767, 0};
+    Bytes glb = {'g', 'l', 'T', 'F'};
+    PutU32(glb, 2);
+    PutU32(glb, static_cast<uint32_t>(12 + 8 + json.size() + 8 + 48));
+    PutU32(glb, static_cast<uint32_t>(json.size()));
+    glb.insert(glb.end(), {'J', 'S', 'O', 'N'});
+    glb.insert(glb.end(), json.begin(), json.end());
+    PutU32(glb, 48);
+    glb.insert(glb.end(), {'B', 'I', 'N', 0});
+    const auto* raw = reinterpret_cast<const uint8_t*>(shorts.data());
+    glb.insert(glb.end(), raw, raw + 48);
+    return glb;
+}
+
+TEST(GltfReaderTest, ReadsQuantisedPositionsAndNormals) {
+    std::string error;
+    const auto model = ReadGlb(MakeQuantisedGlb(), "Tri", &error);
+    ASSERT_TRUE(model) << error;
+    const MeshPrimitive& primitive = model->FindNode("Tri")->primitives.at(0);
+    ASSERT_EQ(primitive.positions.size(), 3u);
+    EXPECT_EQ(primitive.positions[1].x, -1.0f);  // full scale, mirrored into the engine frame
+    EXPECT_EQ(primitive.positions[2].y, -1.0f);  // -32768 reads as -1, as -32767 does
+    EXPECT_EQ(primitive.normals[0].z, 1.0f);
+    const Bounds bounds = model->BoundsOf("Tri");
+    EXPECT_FLOAT_EQ(bounds.Size().x, 2.0f);  // the node's scale maps the stored box back
+}
+
 TEST(GltfReaderTest, ReadsBakedOcclusionClampedToItsRange) {
     std::string error;
     const auto model = ReadGlb(MakeGlb({.occlusionCount = "3"}), "Tri", &error);

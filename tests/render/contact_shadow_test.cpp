@@ -39,8 +39,8 @@ TEST(ContactShadowTest, EveryCarOfManyPartsCastsOne) {
     Screen::SetSize(kWidth, kHeight);
     World world;
     const std::string scene = R"({"objects": [
-      {"name": "Camera", "position": [0, 14, 0.01],
-       "behaviours": [{"type": "Camera", "fieldOfView": 40, "clear": "SolidColor"}]},
+      {"name": "Camera", "position": [0, 40, 0.01],
+       "behaviours": [{"type": "Camera", "fieldOfView": 15, "clear": "SolidColor"}]},
       {"name": "Floor", "scale": [60, 1, 60],
        "behaviours": [{"type": "MeshRenderer", "sharedMaterials": ["Materials/StudioFloor"], "castShadows": false}]},
       )" + Car("First", -kCarX) +
@@ -59,8 +59,10 @@ TEST(ContactShadowTest, EveryCarOfManyPartsCastsOne) {
         const int column = static_cast<int>(p.x), row = kHeight - 1 - static_cast<int>(p.y);
         return static_cast<int>(frame.rgba[static_cast<size_t>(row * kWidth + column) * 4]);
     };
-    const int open = floorAt(0, 0);              // between the cars, clear of both shadows
-    const float beside = 1.735f * 0.5f + 0.15f;  // just past a car's flank
+    const int open = floorAt(0, 0);  // between the cars, clear of both shadows
+    // Just past a car's flank; seen from high above with a narrow view, so that the car's upper
+    // parts (mirrors, handles) do not reach over the floor beside it in the picture.
+    const float beside = 1.735f * 0.5f + 0.15f;
     for (float car : {-kCarX, kCarX}) {
         SCOPED_TRACE(car);
         EXPECT_LT(floorAt(car - beside, 0), open - 20);

@@ -92,7 +92,8 @@ std::vector<Vec3> CarShape::ShellSection(double z, double archY) const {
     p[kWellInnerTop] = {wi, std::min(ya, top), z};
     p[kSillEdge] = {w - 0.035, std::min(ya, top), z};
     p[kSillRound] = {w, up(ya + 0.045, ya), z};
-    p[kBumperLine] = {w, up(std::max(ya + 0.09, yb + 0.17), p[kSillRound].y), z};
+    // Close over the arch's edge, so low cars keep room for the flank under the shoulder.
+    p[kBumperLine] = {w, up(std::max(ya + 0.05, yb + 0.17), p[kSillRound].y), z};
     p[kFlank] = {w, up(yb + 0.5 * h, p[kBumperLine].y + 0.02), z};
     p[kUpperFlank] = {w - 0.012, up(yt - 0.17 * h, p[kFlank].y + 0.02), z};
     p[kShoulder] = {w - 0.045, up(yt - 0.03, p[kUpperFlank].y + 0.01), z};
@@ -112,7 +113,7 @@ SectionCurve CarShape::ShellCurve(double z, double archY) const {
 }
 
 const std::vector<int>& CarShape::ShellSteps() {
-    static const std::vector<int> steps = {1, 1, 1, 1, 2, 3, 3, 7, 6, 6};
+    static const std::vector<int> steps = {1, 1, 1, 1, 2, 4, 4, 7, 6, 6};
     return steps;
 }
 
@@ -183,7 +184,11 @@ std::vector<Vec3> CarShape::GlassSection(double z) const {
     auto level = [](double cap, double x) { return cap * x / (x + cap); };
     double ySeal = yg + level(0.03, 0.25 * h);
     double yRail = std::max(ySeal, yTop - level(0.05, 0.35 * h));
-    double xRail = wb - spec.tumblehome * (yRail - yg);
+    // The side glass leans in less amidships than at its ends, so it curves along the car as well
+    // as across it.
+    double along = Clamp01((z - zRearGlassBase) / (zCowl - zRearGlassBase));
+    double lean = spec.tumblehome * (1 - 0.3 * std::sin(M_PI * along));
+    double xRail = wb - lean * (yRail - yg);
     double railWidth = std::min(0.065, 0.6 * xRail);
     std::vector<Vec3> p(kGhPointCount);
     p[kGhBase] = {wb, yg, z};
@@ -195,7 +200,7 @@ std::vector<Vec3> CarShape::GlassSection(double z) const {
 }
 
 SectionCurve CarShape::GlassCurve(double z) const {
-    SectionCurve c{GlassSection(z), std::vector<bool>(kGhPointCount, false), {-1, 0, 0}};
+    SectionCurve c{GlassSection(z), std::vector<bool>(kGhPointCount, false), {-1, 0, 0}, true};
     c.corner[kGhSeal] = true;
     return c;
 }
@@ -206,9 +211,10 @@ SideZone CarShape::SideZoneAt(double z) const {
     switch (spec.style) {
         case BodyStyle::Suv:
         case BodyStyle::Mpv:
+            // Black pillars behind the rear doors and, beside the upright tailgate, a black rear
+            // pillar (a floating roof): there the pillar twists from the side into the tailgate.
             if (z < zRearAxle + 0.12 && z > zRearAxle + 0.04) return SideZone::BlackPillar;
-            if (z < zRearGlassBase + 0.24) return SideZone::PaintedPillar;
-            return SideZone::Glass;
+            return z < zRearGlassBase + 0.24 ? SideZone::BlackPillar : SideZone::Glass;
         case BodyStyle::Sedan:
             return z < zRoofRear - 0.1 ? SideZone::PaintedPillar : SideZone::Glass;
         case BodyStyle::Hatchback:

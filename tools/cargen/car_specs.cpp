@@ -140,6 +140,7 @@ std::vector<CarSpec> MakeCars() {
     tamo.roofDrop = 0.14;
     tamo.noseHeight = 0.64;
     tamo.beltRise = 0.06;
+    tamo.clearance = 0.155;
     tamo.interiorAccent = {0.9, 0.52, 0.1};
     cars.push_back(tamo);
 
@@ -149,15 +150,13 @@ std::vector<CarSpec> MakeCars() {
     lunet.roofContrast = {0.93, 0.93, 0.91};
     lunet.wheelRadius = 0.29;
     lunet.spokes = 8;
-    lunet.noseHeight = 0.72;
     lunet.cornerFront = 0.36;
     lunet.cornerRear = 0.26;
     lunet.roofDrop = 0.02;
-    lunet.rearWindowRun = 0.2;
     lunet.tumblehome = 0.22;
     lunet.bonnetLength = 0.2 * lunet.length;
     lunet.windscreenRun = 0.72;
-    lunet.rearWindowRun = 0.1;
+    lunet.rearWindowRun = 0.2;
     lunet.noseHeight = 0.78;
     lunet.beltHeight = 0.6 * lunet.height;
     lunet.interiorLight = {0.78, 0.78, 0.76};
@@ -166,6 +165,7 @@ std::vector<CarSpec> MakeCars() {
 
     CarSpec vesko = Base("Vesko", BodyStyle::Mpv, 4435, 1695, 1705, 2655);
     vesko.paint = {0.55, 0.63, 0.74};
+    vesko.clearance = 0.14;
     vesko.spokes = 5;
     vesko.interiorLight = {0.66, 0.67, 0.7};
     vesko.interiorAccent = {0.2, 0.35, 0.65};
@@ -176,7 +176,6 @@ std::vector<CarSpec> MakeCars() {
     dorvi.wheelRadius = 0.37;
     dorvi.spokes = 6;
     dorvi.seatRows = 3;
-    dorvi.noseHeight = 0.9;
     dorvi.archCladding = false;
     dorvi.windscreenRun = 0.92;
     dorvi.rearWindowRun = 0.6;
@@ -194,8 +193,6 @@ std::vector<CarSpec> MakeCars() {
     kesta.roofContrast = {0.04, 0.04, 0.05};
     kesta.wheelRadius = 0.34;
     kesta.spokes = 5;
-    kesta.roofDrop = 0.06;
-    kesta.rearWindowRun = 0.3;
     kesta.grille = 0;
     kesta.rearWindowRun = 0.7;
     kesta.roofDrop = 0.16;
@@ -211,7 +208,8 @@ std::vector<CarSpec> MakeCars() {
     rimba.spokes = 10;
     rimba.grille = 2;
     rimba.noseHeight = 0.86;
-    rimba.bonnetLength = 0.2 * rimba.length;
+    rimba.bonnetLength = 0.17 * rimba.length;
+    rimba.windscreenRun = 1.15;
     rimba.interiorDark = {0.26, 0.18, 0.11};
     rimba.interiorLight = {0.86, 0.79, 0.66};
     rimba.interiorAccent = {0.48, 0.3, 0.14};
@@ -220,10 +218,12 @@ std::vector<CarSpec> MakeCars() {
     CarSpec orla = Base("Orla", BodyStyle::Sedan, 4430, 1730, 1475, 2600);
     orla.paint = {0.72, 0.73, 0.75};
     orla.spokes = 5;
-    orla.windscreenRun = 1.0;
-    orla.rearWindowRun = 0.75;
-    orla.deckLength = 0.65;
-    orla.roofDrop = 0.1;
+    orla.roofDrop = 0.06;
+    orla.rearWindowRun = 0.55;
+    orla.deckLength = 0.7;
+    orla.clearance = 0.15;
+    orla.windscreenRun = 0.85;
+    orla.tailHeight = 0.02;
     orla.interiorAccent = {0.55, 0.56, 0.58};
     cars.push_back(orla);
 
@@ -231,11 +231,11 @@ std::vector<CarSpec> MakeCars() {
     orlaHatch.paint = {0.1, 0.3, 0.66};
     orlaHatch.spokes = 5;
     orlaHatch.grille = 1;
-    orlaHatch.rearWindowRun = 0.42;
-    orlaHatch.roofDrop = 0.07;
-    orlaHatch.rearWindowRun = 0.22;
     orlaHatch.windscreenRun = 0.8;
     orlaHatch.noseHeight = 0.7;
+    orlaHatch.rearWindowRun = 0.15;
+    orlaHatch.roofDrop = 0.04;
+    orlaHatch.clearance = 0.145;
     orlaHatch.interiorAccent = {0.2, 0.38, 0.7};
     cars.push_back(orlaHatch);
 
@@ -244,14 +244,13 @@ std::vector<CarSpec> MakeCars() {
     marlo.wheelRadius = 0.33;
     marlo.tyreWidth = 0.225;
     marlo.spokes = 6;
-    marlo.noseHeight = 0.62;
-    marlo.windscreenRun = 0.95;
-    marlo.rearWindowRun = 0.7;
     marlo.twinExhaust = true;
-    marlo.windscreenRun = 0.84;
-    marlo.rearWindowRun = 0.5;
-    marlo.deckLength = 0.62;
-    marlo.roofDrop = 0.03;
+    marlo.rearWindowRun = 0.7;
+    marlo.deckLength = 0.75;
+    marlo.noseHeight = 0.58;
+    marlo.clearance = 0.12;
+    marlo.roofDrop = 0.1;
+    marlo.windscreenRun = 1.0;
     marlo.interiorAccent = {0.62, 0.63, 0.66};
     cars.push_back(marlo);
 
@@ -263,24 +262,24 @@ std::vector<CarSpec> MakeCars() {
     marloHatch.spokes = 10;
     marloHatch.grille = 1;
     marloHatch.noseHeight = 0.62;
-    marloHatch.windscreenRun = 0.92;
-    marloHatch.rearWindowRun = 0.55;
-    marloHatch.roofDrop = 0.08;
-    marloHatch.rearWindowRun = 1.1;
-    marloHatch.roofDrop = 0.18;
     marloHatch.windscreenRun = 1.05;
     marloHatch.tailHeight = 0.0;
+    marloHatch.roofDrop = 0.05;
+    marloHatch.rearWindowRun = 0.35;
+    marloHatch.clearance = 0.11;
     marloHatch.interiorAccent = {0.15, 0.35, 0.75};
     cars.push_back(marloHatch);
 
     CarSpec marloR = Base("MarloR", BodyStyle::Sports, 4390, 1880, 1405, 2700);
     marloR.paint = {0.78, 0.04, 0.04};
     marloR.spokes = 5;
-    marloR.windscreenRun = 1.15;
-    marloR.rearWindowRun = 0.7;
-    marloR.roofDrop = 0.2;
-    marloR.noseHeight = 0.54;
     marloR.beltRise = 0.08;
+    marloR.clearance = 0.1;
+    marloR.noseHeight = 0.5;
+    marloR.roofDrop = 0.28;
+    marloR.rearWindowRun = 0.9;
+    marloR.tailHeight = 0.06;
+    marloR.windscreenRun = 1.25;
     marloR.interiorLight = {0.28, 0.28, 0.3};
     marloR.interiorAccent = {0.82, 0.05, 0.05};
     cars.push_back(marloR);
@@ -303,13 +302,13 @@ std::vector<CarSpec> MakeCars() {
     galdra.tyreWidth = 0.235;
     galdra.spokes = 6;
     galdra.seatRows = 3;
-    galdra.noseHeight = 0.92;
     galdra.cornerFront = 0.2;
     galdra.bonnetLength = 0.28 * galdra.length;
     galdra.windscreenRun = 0.6;
     galdra.noseHeight = 1.0;
     galdra.rearWindowRun = 0.12;
     galdra.roofDrop = 0.015;
+    galdra.clearance = 0.22;
     galdra.interiorLight = {0.56, 0.42, 0.3};
     galdra.interiorAccent = {0.3, 0.3, 0.32};
     cars.push_back(galdra);

@@ -8,6 +8,7 @@
 
 #include "car_shape.h"
 #include "loft.h"
+#include "panels.h"
 #include "wheels.h"
 
 namespace ardeno::cargen {
@@ -16,7 +17,30 @@ namespace {
 
 enum Slot { kBody, kTrim, kChrome, kGlass, kTyre, kLightFront, kLightRear, kRoofPanel, kSlotCount };
 
+// Spacing of stations and pieces per level of detail; the light level halves them.
+struct Resolution {
+    double station;       // spacing of the shell's stations along the car, metres
+    double glassStation;  // and of the glasshouse's
+    double climbStep;     // height the rear window may climb between two stations
+    int cornerStations;   // round each plan-view corner
+    int endStations;      // round the edge where the bonnet and tail turn into the end faces
+    int archStations;     // round each wheel arch
+    int sectionDivisor;   // the section pieces are divided by this
+    int wheelSegments;    // round each wheel
+
+    static Resolution For(Detail detail) {
+        if (detail == Detail::Light) return {0.2, 0.14, 0.1, 8, 4, 16, 2, 20};
+        return {0.1, 0.07, 0.05, 16, 8, 30, 1, 40};
+    }
+    std::vector<int> Steps(const std::vector<int>& full) const {
+        std::vector<int> steps;
+        for (int n : full) steps.push_back(std::max(1, (n + sectionDivisor - 1) / sectionDivisor));
+        return steps;
+    }
+};
+
 struct HalfCar {
+    Resolution res;
     Mesh mesh[kSlotCount];
     std::vector<Mesh*> Targets() {
         std::vector<Mesh*> t;
@@ -51,17 +75,17 @@ std::vector<double> Samples(double z0, double z1, double step, std::vector<doubl
     return zs;
 }
 
-std::vector<Station> ShellStations(const CarShape& s) {
+std::vector<Station> ShellStations(const CarShape& s, const Resolution& res) {
     std::vector<double> extra = {s.zCowl, s.zRearGlassBase};
     // The plan view's rounded corners turn the side into the end face: stations evenly spaced in
     // the corner's angle, so each strip turns alike.
-    for (int k = 1; k < 16; ++k) {
-        double c = 1 - std::cos(M_PI / 2 * k / 16);
+    for (int k = 1; k < res.cornerStations; ++k) {
+        double c = 1 - std::cos(M_PI / 2 * k / res.cornerStations);
         extra.push_back(s.zFront - s.cornerFrontRadius * c);
         extra.push_back(s.zRear + s.cornerRearRadius * c);
     }
-    for (int k = 1; k < 8; ++k) {
-        double e = CarShape::kEndRound * (1 - std::cos(M_PI / 2 * k / 8));
+    for (int k = 1; k < res.endStations; ++k) {
+        double e = CarShape::kEndRound * (1 - std::cos(M_PI / 2 * k / res.endStations));
         extra.push_back(s.zFront - e);
         extra.push_back(s.zRear + e);
     }
@@ -70,7 +94,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
             extra.push_back(za - s.archRadius - 0.07);
             extra.push_back(za + s.archRadius + 0.07);
         }
-    std::vector<double> zs = Samples(s.zRear, s.zFront, 0.1, extra);
+    std::vector<double> zs = Samples(s.zRear, s.zFront, res.station, extra);
     std::vector<Station> st;
     auto nearArch = [&](double z) {
         for (double za : {s.zFrontAxle, s.zRearAxle})
@@ -83,7 +107,7 @@ std::vector<Station> ShellStations(const CarShape& s) {
         double zLo = za - s.archRadius, zHi = za + s.archRadius;
         st.push_back({zLo, s.ShellBottom(zLo), true, zLo});
         st.push_back({zLo, s.spec.wheelRadius, true, zLo + 1e-6});
-        const int n = 30;
+        const int n = res.archStations;
         for (int k = n - 1; k >= 1; --k) {
             double z = za + s.archRadius * std::cos(M_PI * k / n);
             st.push_back({z, s.ArchCurve(z), false, z});
@@ -101,13 +125,34 @@ bool InArch(const CarShape& s, double z, double margin) {
     return false;
 }
 
+// The grille's opening in the front face, by grille style.
+Opening GrilleOpening(const CarShape& s) {
+    double zf = s.zFront, top = s.ShellTop(zf), bottom = s.ShellBottom(zf), half = s.HalfWidth(zf);
+    switch (s.spec.grille) {
+        case 0:  // slim slot between the headlights
+            return {top - 0.125, top - 0.05, 0.42 * half, 0.46 * half};
+        case 1:  // trapezoid
+            return {bottom + 0.2, top - 0.05, 0.3 * half, 0.4 * half};
+        case 2:  // tall premium grille
+            return {bottom + 0.16, top - 0.04, 0.4 * half, 0.42 * half};
+        default:  // sports: wide lower intake
+            return {bottom + 0.03, bottom + 0.21, 0.7 * half, 0.62 * half};
+    }
+}
+
+// The number plate's recess in the rear face.
+Opening PlateOpening(const CarShape& s) {
+    double bottom = s.ShellBottom(s.zRear);
+    return {bottom + 0.26, bottom + 0.38, 0.26, 0.26};
+}
+
 void BuildShell(const CarShape& s, HalfCar& car) {
-    std::vector<Station> st = ShellStations(s);
+    std::vector<Station> st = ShellStations(s, car.res);
+    const std::vector<int> steps = car.res.Steps(CarShape::ShellSteps());
     LoftGrid grid;
     std::vector<int> segmentOf, firstOf;
     for (const Station& station : st) {
-        grid.rows.push_back(
-            s.ShellCurve(station.z, station.archY).Dense(CarShape::ShellSteps(), &segmentOf, &firstOf));
+        grid.rows.push_back(s.ShellCurve(station.z, station.archY).Dense(steps, &segmentOf, &firstOf));
         grid.creaseRow.push_back(station.crease);
     }
     grid.creasePoint.assign(grid.rows[0].size(), false);
@@ -129,32 +174,36 @@ void BuildShell(const CarShape& s, HalfCar& car) {
     };
     EmitLoft(grid, route, car.Targets());
 
-    // End faces: horizontal bands from the centre line out to the section outline.
-    for (bool front : {true, false}) {
-        const std::vector<Vec3>& row = front ? grid.rows.back() : grid.rows.front();
-        double z = row[0].z;
-        for (int i = firstOf[kSillEdge]; i + 1 < int(row.size()); ++i) {
-            Vec3 a{0, row[i].y, z}, b = row[i], c = row[i + 1], d{0, row[i + 1].y, z};
-            Mesh& m = car.mesh[segmentOf[i] < kSillRound ? kTrim : kBody];  // a black lip under the bumper
-            if (front)
-                m.AddFlatQuad(a, b, c, d);
-            else
-                m.AddFlatQuad(d, c, b, a);
-        }
-    }
+    // End faces: horizontal bands from the centre line out to the section outline, a black lip
+    // under the bumper, open where the grille and the number plate are set in.
+    Opening grille = GrilleOpening(s), plate = PlateOpening(s);
+    auto meshOf = [&](size_t i) -> Mesh& { return car.mesh[segmentOf[i] < kSillRound ? kTrim : kBody]; };
+    AddEndFace(grid.rows.back(), firstOf[kSillEdge], meshOf, &grille, {0, 0, 1});
+    AddEndFace(grid.rows.front(), firstOf[kSillEdge], meshOf, &plate, {0, 0, -1});
 }
 
 // Surface patch on the shell between z0..z1, profile index t from lo(u) to hi(u) (u = 0 at z0),
-// lifted by `lift` along the surface normal.
+// lifted by `lift` along the surface normal and, for a lens, domed by up to `dome` more in the
+// middle (shaded by the domed surface).
 void ShellPatch(const CarShape& s, Mesh& m, double z0, double z1, const std::function<double(double)>& lo,
-                const std::function<double(double)>& hi, int nz, int nt, double lift) {
+                const std::function<double(double)>& hi, int nz, int nt, double lift, double dome = 0) {
+    auto at = [&](double u, double v) {
+        double z = Lerp(z0, z1, u), t = Lerp(lo(u), hi(u), v);
+        return s.ShellPointAt(z, t) +
+               s.ShellNormalAt(z, t) * (lift + dome * std::sin(M_PI * u) * std::sin(M_PI * v));
+    };
     std::vector<std::vector<uint32_t>> ids(nz + 1, std::vector<uint32_t>(nt + 1));
     for (int i = 0; i <= nz; ++i) {
         double u = double(i) / nz, z = Lerp(z0, z1, u);
         for (int j = 0; j <= nt; ++j) {
-            double t = Lerp(lo(u), hi(u), double(j) / nt);
+            double v = double(j) / nt, t = Lerp(lo(u), hi(u), v);
             Vec3 n = s.ShellNormalAt(z, t);
-            ids[i][j] = m.AddVertex(s.ShellPointAt(z, t) + n * lift, n);
+            if (dome > 0) {
+                const double e = 1e-3;
+                Vec3 d = Normalize(Cross(at(u, v + e) - at(u, v - e), at(u + e, v) - at(u - e, v)), n);
+                n = Dot(d, n) < 0 ? d * -1.0 : d;
+            }
+            ids[i][j] = m.AddVertex(at(u, v), n);
         }
     }
     // Walking z downwards mirrors the parameter grid; keep the faces outward either way.
@@ -192,14 +241,15 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
     // The rear window climbs steeply: there the stations are spaced by the height they climb.
     for (double z = s.zRearGlassBase; z < s.zRoofRear;) {
         double rise = std::fabs(s.GlassTop(z + 0.01) - s.GlassTop(z)) / 0.01;
-        z += std::clamp(0.05 / std::max(1.0, rise), 0.008, 0.05);
+        z += std::clamp(car.res.climbStep / std::max(1.0, rise), 0.16 * car.res.climbStep, car.res.climbStep);
         extra.push_back(z);
     }
-    std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, 0.07, extra);
+    std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, car.res.glassStation, extra);
+    const std::vector<int> steps = car.res.Steps(CarShape::GlassSteps());
     LoftGrid grid;
     std::vector<int> segmentOf, firstOf;
     for (double z : zs) {
-        grid.rows.push_back(s.GlassCurve(z).Dense(CarShape::GlassSteps(), &segmentOf, &firstOf));
+        grid.rows.push_back(s.GlassCurve(z).Dense(steps, &segmentOf, &firstOf));
         grid.creaseRow.push_back(std::fabs(z - s.zRoofFront) < 1e-6 || std::fabs(z - s.zRoofRear) < 1e-6);
     }
     grid.creasePoint.assign(grid.rows[0].size(), false);
@@ -267,7 +317,7 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
         for (double z : zs) {
             if (z < s.zRoofRear + 0.01 || z > s.zRoofFront - 0.01) continue;
             std::vector<int> first;
-            auto sec = s.GlassCurve(z).Dense(CarShape::GlassSteps(), nullptr, &first);
+            auto sec = s.GlassCurve(z).Dense(steps, nullptr, &first);
             std::vector<Vec3> row;
             for (size_t p = first[kGhRail]; p < sec.size(); ++p)
                 row.push_back(sec[p] + Vec3{0.002, 0.006, 0});
@@ -279,46 +329,67 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
     }
 }
 
+// A lamp on the end face at z: a dark bezel just proud of the face and a domed lens in it.
+void EndFaceLamp(Mesh& bezel, Mesh& lens, Vec3 p00, Vec3 p10, Vec3 p11, Vec3 p01, double z, bool front) {
+    Vec3 out{0, 0, front ? 1.0 : -1.0};
+    auto on = [&](Vec3 p, double lift) { return Vec3{p.x, p.y, z} + out * lift; };
+    Vec3 centre = (p00 + p10 + p11 + p01) * 0.25;
+    auto grow = [&](Vec3 p) { return p + Normalize(p - centre) * 0.008; };
+    AddFacingQuad(bezel, on(grow(p00), 0.0015), on(grow(p10), 0.0015), on(grow(p11), 0.0015),
+                  on(grow(p01), 0.0015), out);
+    AddLens(lens, on(p00, 0.003), on(p10, 0.003), on(p11, 0.003), on(p01, 0.003), out, 0.012, 6, 3);
+}
+
 void BuildLights(const CarShape& s, HalfCar& car) {
     const CarSpec& c = s.spec;
-    // Headlights wrap from the front face around the corner.
+    Mesh& bezel = car.mesh[kTrim];
+    // Headlights wrap from the front face around the corner: a domed lens in a dark bezel.
     double band = c.style == BodyStyle::Sports ? 0.085 : (c.style == BodyStyle::Suv ? 0.13 : 0.11);
     double wrap = c.style == BodyStyle::Mpv ? 0.36 : 0.3;
     auto headLo = [&](double z, double u) { return s.ShellTop(z) - 0.025 - band * (1 - 0.45 * u); };
     auto headHi = [&](double z) { return s.ShellTop(z) - 0.022; };
     double zf = s.zFront;
+    auto headZ = [&](double u) { return Lerp(zf, zf - wrap, u); };
+    auto headT = [&](double u, double dy) {
+        return std::pair{s.ShellTAtY(headZ(u), headLo(headZ(u), u) - dy),
+                         s.ShellTAtY(headZ(u), headHi(headZ(u)) + dy)};
+    };
     ShellPatch(
-        s, car.mesh[kLightFront], zf, zf - wrap,
-        [&](double u) { return s.ShellTAtY(Lerp(zf, zf - wrap, u), headLo(Lerp(zf, zf - wrap, u), u)); },
-        [&](double u) { return s.ShellTAtY(Lerp(zf, zf - wrap, u), headHi(Lerp(zf, zf - wrap, u))); }, 5, 3,
-        0.004);
+        s, bezel, zf, zf - wrap - 0.008, [&](double u) { return headT(u, 0.008).first; },
+        [&](double u) { return headT(u, 0.008).second; }, 5, 3, 0.0015);
+    ShellPatch(
+        s, car.mesh[kLightFront], zf, zf - wrap, [&](double u) { return headT(u, 0).first; },
+        [&](double u) { return headT(u, 0).second; }, 8, 4, 0.003, 0.006);
     double yLo = headLo(zf, 0), yHi = headHi(zf);
     double xOutLo = s.SectionXAtY(zf, yLo) - 0.002, xOutHi = s.SectionXAtY(zf, yHi) - 0.002;
     double xIn = 0.5 * s.HalfWidth(zf);
-    EndFacePolygon(car.mesh[kLightFront],
-                   {{xIn, yLo + 0.02}, {xOutLo, yLo}, {xOutHi, yHi}, {xIn + 0.04, yHi}}, zf + 0.004, true);
+    EndFaceLamp(bezel, car.mesh[kLightFront], {xIn, yLo + 0.02, 0}, {xOutLo, yLo, 0}, {xOutHi, yHi, 0},
+                {xIn + 0.04, yHi, 0}, zf, true);
 
     // Tail lights: across the rear corners, just under the waist (or the boot lid).
     double zr = s.zRear, tailWrap = 0.2;
     double tailBand = c.style == BodyStyle::Suv || c.style == BodyStyle::Mpv ? 0.16 : 0.12;
     auto tailLo = [&](double z) { return s.ShellTop(z) - 0.03 - tailBand; };
     auto tailHi = [&](double z) { return s.ShellTop(z) - 0.03; };
+    auto tailT = [&](double u, double dy) {
+        double z = zr + tailWrap * u;
+        return std::pair{s.ShellTAtY(z, tailLo(z) + 0.05 * u - dy), s.ShellTAtY(z, tailHi(z) + dy)};
+    };
     ShellPatch(
-        s, car.mesh[kLightRear], zr, zr + tailWrap,
-        [&](double u) { return s.ShellTAtY(zr + tailWrap * u, tailLo(zr + tailWrap * u) + 0.05 * u); },
-        [&](double u) { return s.ShellTAtY(zr + tailWrap * u, tailHi(zr + tailWrap * u)); }, 4, 3, 0.004);
+        s, bezel, zr, zr + tailWrap + 0.008, [&](double u) { return tailT(u, 0.008).first; },
+        [&](double u) { return tailT(u, 0.008).second; }, 4, 3, 0.0015);
+    ShellPatch(
+        s, car.mesh[kLightRear], zr, zr + tailWrap, [&](double u) { return tailT(u, 0).first; },
+        [&](double u) { return tailT(u, 0).second; }, 6, 4, 0.003, 0.006);
     double tLo = tailLo(zr), tHi = tailHi(zr);
     double xTailIn =
         c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan ? 0.08 : 0.45 * s.HalfWidth(zr);
-    EndFacePolygon(car.mesh[kLightRear],
-                   {{xTailIn, tLo + 0.05},
-                    {s.SectionXAtY(zr, tLo) - 0.002, tLo},
-                    {s.SectionXAtY(zr, tHi) - 0.002, tHi},
-                    {xTailIn, tHi}},
-                   zr - 0.004, false);
+    EndFaceLamp(bezel, car.mesh[kLightRear], {xTailIn, tLo + 0.05, 0},
+                {s.SectionXAtY(zr, tLo) - 0.002, tLo, 0}, {s.SectionXAtY(zr, tHi) - 0.002, tHi, 0},
+                {xTailIn, tHi, 0}, zr, false);
     if (c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan)
-        EndFacePolygon(car.mesh[kLightRear],
-                       {{0, tHi - 0.03}, {xTailIn, tHi - 0.03}, {xTailIn, tHi}, {0, tHi}}, zr - 0.004, false);
+        EndFaceLamp(bezel, car.mesh[kLightRear], {0, tHi - 0.03, 0}, {xTailIn, tHi - 0.03, 0},
+                    {xTailIn, tHi, 0}, {0, tHi, 0}, zr, false);
 }
 
 void BuildFrontDetails(const CarShape& s, HalfCar& car) {
@@ -327,37 +398,32 @@ void BuildFrontDetails(const CarShape& s, HalfCar& car) {
     double half = s.HalfWidth(zf);
     Mesh& trim = car.mesh[kTrim];
     Mesh& chrome = car.mesh[kChrome];
-    double zg = zf + 0.004, zc = zf + 0.008;
+    // The grille is set into the front face: a dark recess with bars across it behind the face.
+    Opening g = GrilleOpening(s);
+    AddRecess(trim, trim, g, zf, 0.05, {0, 0, 1});
+    double zBars = zf - 0.02, zc = zf + 0.003;
     switch (c.grille) {
-        case 0:  // slim slot between the headlights
-            EndFacePolygon(
-                trim,
-                {{0, top - 0.13}, {0.42 * half, top - 0.12}, {0.46 * half, top - 0.05}, {0, top - 0.045}}, zg,
-                true);
+        case 0:  // slim slot between the headlights, one bar across
             EndFacePolygon(
                 chrome,
                 {{0, top - 0.095}, {0.43 * half, top - 0.09}, {0.44 * half, top - 0.08}, {0, top - 0.085}},
-                zc, true);
+                zBars, true);
             break;
-        case 1:  // trapezoid
-            EndFacePolygon(
-                trim,
-                {{0, bottom + 0.2}, {0.3 * half, bottom + 0.2}, {0.4 * half, top - 0.05}, {0, top - 0.05}},
-                zg, true);
+        case 1:  // trapezoid under a chrome brow
+            for (int i = 1; i < 4; ++i) {
+                double y = Lerp(g.y0, g.y1, i / 4.0), x = g.HalfWidthAt(y) - 0.004;
+                EndFacePolygon(chrome, {{0, y}, {x, y}, {x, y + 0.01}, {0, y + 0.01}}, zBars, true);
+            }
             EndFacePolygon(
                 chrome,
                 {{0, top - 0.065}, {0.39 * half, top - 0.065}, {0.4 * half, top - 0.05}, {0, top - 0.05}}, zc,
                 true);
             break;
-        case 2:  // tall premium grille with chrome bars
-            EndFacePolygon(
-                trim,
-                {{0, bottom + 0.16}, {0.4 * half, bottom + 0.16}, {0.42 * half, top - 0.04}, {0, top - 0.04}},
-                zg, true);
+        case 2:  // tall premium grille with chrome bars and a chrome surround
             for (int i = 0; i < 4; ++i) {
                 double y = Lerp(bottom + 0.2, top - 0.07, i / 3.0);
                 EndFacePolygon(chrome, {{0, y}, {0.41 * half, y}, {0.41 * half, y + 0.014}, {0, y + 0.014}},
-                               zc, true);
+                               zBars, true);
             }
             EndFacePolygon(chrome,
                            {{0.4 * half, bottom + 0.16},
@@ -366,16 +432,10 @@ void BuildFrontDetails(const CarShape& s, HalfCar& car) {
                             {0.42 * half, top - 0.04}},
                            zc, true);
             break;
-        default:  // sports: wide lower intake and a thin upper slot
-            EndFacePolygon(trim,
-                           {{0, bottom + 0.03},
-                            {0.7 * half, bottom + 0.03},
-                            {0.62 * half, bottom + 0.21},
-                            {0, bottom + 0.21}},
-                           zg, true);
+        default:  // sports: the wide lower intake with a chrome lip, and a thin upper slot
             EndFacePolygon(
                 trim,
-                {{0, top - 0.09}, {0.36 * half, top - 0.08}, {0.38 * half, top - 0.05}, {0, top - 0.05}}, zg,
+                {{0, top - 0.09}, {0.36 * half, top - 0.08}, {0.38 * half, top - 0.05}, {0, top - 0.05}}, zc,
                 true);
             EndFacePolygon(chrome,
                            {{0, bottom + 0.03},
@@ -392,22 +452,37 @@ void BuildFrontDetails(const CarShape& s, HalfCar& car) {
         double a = -M_PI / 2 + M_PI * i / 4;
         badge.push_back({0.035 * std::cos(a), by + 0.03 * std::sin(a)});
     }
-    EndFacePolygon(chrome, badge, zf + 0.012, true);
+    // On the bars of a grille it sits in, else just proud of the face.
+    EndFacePolygon(chrome, badge, c.grille == 1 || c.grille == 2 ? zf - 0.014 : zf + 0.006, true);
 }
 
 void BuildRearDetails(const CarShape& s, HalfCar& car) {
     const CarSpec& c = s.spec;
     double zr = s.zRear, bottom = s.ShellBottom(zr), top = s.ShellTop(zr);
-    // Number plate recess and badge.
-    EndFacePolygon(car.mesh[kTrim],
-                   {{0, bottom + 0.26}, {0.26, bottom + 0.26}, {0.26, bottom + 0.38}, {0, bottom + 0.38}},
-                   zr - 0.003, false);
+    // Number plate recess, badge and the tailgate's or boot lid's shut lines.
+    AddRecess(car.mesh[kTrim], car.mesh[kTrim], PlateOpening(s), zr, 0.015, {0, 0, -1});
     std::vector<std::pair<double, double>> badge;
     for (int i = 0; i <= 4; ++i) {
         double a = -M_PI / 2 + M_PI * i / 4;
         badge.push_back({0.03 * std::cos(a), top - 0.09 + 0.026 * std::sin(a)});
     }
     EndFacePolygon(car.mesh[kChrome], badge, zr - 0.006, false);
+    // Shut lines: across under the tail lights, and up beside them where a tailgate opens.
+    double yShut =
+        top - 0.03 - (c.style == BodyStyle::Suv || c.style == BodyStyle::Mpv ? 0.16 : 0.12) - 0.025;
+    double xShut =
+        c.style == BodyStyle::Sports || c.style == BodyStyle::Sedan ? 0.0 : 0.45 * s.HalfWidth(zr) - 0.012;
+    double xEnd = xShut > 0 ? xShut : 0.6 * s.HalfWidth(zr);
+    EndFacePolygon(car.mesh[kTrim],
+                   {{0, yShut - 0.003}, {xEnd, yShut - 0.003}, {xEnd, yShut + 0.003}, {0, yShut + 0.003}},
+                   zr - 0.0015, false);
+    if (xShut > 0)
+        EndFacePolygon(car.mesh[kTrim],
+                       {{xShut - 0.003, yShut},
+                        {xShut + 0.003, yShut},
+                        {xShut + 0.003, top - 0.01},
+                        {xShut - 0.003, top - 0.01}},
+                       zr - 0.0015, false);
     if (c.twinExhaust) {
         double x = 0.45 * s.HalfWidth(zr);
         AddLathe(car.mesh[kChrome], {x, bottom + 0.06, zr + 0.12}, {0, 0, -1},
@@ -425,6 +500,15 @@ void BuildSideDetails(const CarShape& s, HalfCar& car) {
         ShellPatch(
             s, car.mesh[kTrim], zl - 0.003, zl + 0.003, [](double) { return double(kBumperLine) + 0.3; },
             [](double) { return double(kShoulder) + 0.2; }, 1, 5, 0.0015);
+    // Bonnet shut lines: along each side just inside the shoulder, and across in front of the
+    // windscreen's base where the bonnet meets the scuttle.
+    double tBonnet = double(kShoulder) + 0.5, zBonnetFront = s.zFront - 0.12;
+    ShellPatch(
+        s, car.mesh[kTrim], s.zCowl + 0.04, zBonnetFront, [&](double) { return tBonnet - 0.06; },
+        [&](double) { return tBonnet + 0.06; }, 12, 1, 0.0015);
+    ShellPatch(
+        s, car.mesh[kTrim], s.zCowl + 0.037, s.zCowl + 0.043, [&](double) { return tBonnet; },
+        [](double) { return double(kTopCentre); }, 1, 8, 0.0015);
     // Door handles, body coloured, just ahead of each door's rear edge.
     std::vector<double> handles = {s.zBPillar + 0.08};
     if (c.doors >= 4) handles.push_back(s.zRearDoorEnd + 0.08);
@@ -496,7 +580,7 @@ void BuildWheels(const CarShape& s, HalfCar& car) {
     double rimRatio = c.style == BodyStyle::Sports ? 0.74 : (c.style == BodyStyle::Suv ? 0.66 : 0.68);
     for (double z : {s.zFrontAxle, s.zRearAxle})
         AddWheel({&car.mesh[kTyre], &car.mesh[kChrome], &car.mesh[kTrim]}, {x, c.wheelRadius, z},
-                 c.wheelRadius, c.tyreWidth, rimRatio, c.spokes);
+                 c.wheelRadius, c.tyreWidth, rimRatio, c.spokes, car.res.wheelSegments);
 }
 
 std::string Extras(const CarShape& s) {
@@ -515,9 +599,10 @@ std::string Extras(const CarShape& s) {
 
 }  // namespace
 
-Model BuildExterior(const CarSpec& spec) {
+Model BuildExterior(const CarSpec& spec, Detail detail) {
     CarShape shape(spec);
     HalfCar half;
+    half.res = Resolution::For(detail);
     BuildShell(shape, half);
     BuildGlasshouse(shape, half);
     BuildLights(shape, half);

@@ -8,6 +8,10 @@
 
 namespace ardeno::cargen {
 
-Model BuildExterior(const CarSpec& spec);
+// How finely the exterior is built: the showroom's full level of detail, or the lighter one the
+// AR view and the comparison draw (the same parts and materials, about a third of the triangles).
+enum class Detail { Full, Light };
+
+Model BuildExterior(const CarSpec& spec, Detail detail = Detail::Full);
 
 }  // namespace ardeno::cargen

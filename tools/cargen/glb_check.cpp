@@ -16,7 +16,12 @@ namespace ardeno::cargen {
 namespace {
 
 constexpr size_t kMaxBytes = 800 * 1024;
+// Triangles per exterior: the showroom's full level of detail, and the light one of the AR view
+// and the comparison.
 constexpr size_t kMaxExteriorTriangles = 60000;
+constexpr size_t kMaxLightTriangles = 15000;
+// Neighbouring smooth-shaded body faces of the full level may turn by at most this much.
+constexpr double kMaxBodyTurnDegrees = 20.0;
 
 std::string Fmt(double v) {
     char buf[32];
@@ -26,16 +31,22 @@ std::string Fmt(double v) {
 
 struct Bounds {
     double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
-    void Add(const float* p) {
+    void Add(const std::array<double, 3>& p) {
         for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], double(p[i]));
-            hi[i] = std::max(hi[i], double(p[i]));
+            lo[i] = std::min(lo[i], p[i]);
+            hi[i] = std::max(hi[i], p[i]);
         }
     }
     void Add(const Bounds& b) {
-        Add(std::array<float, 3>{float(b.lo[0]), float(b.lo[1]), float(b.lo[2])}.data());
-        Add(std::array<float, 3>{float(b.hi[0]), float(b.hi[1]), float(b.hi[2])}.data());
+        Add(std::array<double, 3>{b.lo[0], b.lo[1], b.lo[2]});
+        Add(std::array<double, 3>{b.hi[0], b.hi[1], b.hi[2]});
     }
+};
+
+// A part node's dequantisation: car coordinates = offset + scale * stored position.
+struct Transform {
+    double offset[3] = {0, 0, 0};
+    double scale = 1;
 };
 
 class Checker {
@@ -100,9 +111,17 @@ public:
             Fail("node '" + name + "' has no mesh");
             return materials;
         }
-        if (!node->translation.empty() || !node->rotation.empty() || !node->scale.empty() ||
-            !node->matrix.empty())
-            Fail("node '" + name + "' carries a transform; parts are expected in car coordinates");
+        // Parts are in car coordinates; the only transform a part node carries maps its quantised
+        // positions back to metres (a translation and one scale for all axes).
+        Transform t;
+        if (!node->rotation.empty() || !node->matrix.empty() ||
+            (!node->translation.empty() && node->translation.size() != 3) ||
+            (!node->scale.empty() && (node->scale.size() != 3 || node->scale[0] != node->scale[1] ||
+                                      node->scale[0] != node->scale[2])))
+            Fail("node '" + name + "' carries a transform other than a translation and a uniform scale");
+        if (node->translation.size() == 3)
+            for (int i = 0; i < 3; ++i) t.offset[i] = node->translation[i];
+        if (node->scale.size() == 3) t.scale = node->scale[0];
         for (const tinygltf::Primitive& prim : model_.meshes[node->mesh].primitives) {
             if (prim.material < 0 || prim.material >= int(model_.materials.size())) {
                 Fail("node '" + name + "' primitive without material");
@@ -111,7 +130,7 @@ public:
             materials.insert(model_.materials[prim.material].name);
             if (prim.mode != TINYGLTF_MODE_TRIANGLES)
                 Fail("node '" + name + "' primitive is not a triangle list");
-            CheckGeometry(name, prim, bounds);
+            CheckGeometry(name, prim, t, bounds);
         }
         return materials;
     }
@@ -130,45 +149,69 @@ private:
         return b.data.data() + begin;
     }
 
-    void CheckGeometry(const std::string& name, const tinygltf::Primitive& prim, Bounds& bounds) {
+    // Vertex triples of a float or a normalised int16 accessor (the quantised form); false when
+    // the accessor has another format or runs outside its buffer.
+    bool ReadVec3(int accessorIndex, std::vector<std::array<double, 3>>& out) {
+        const tinygltf::Accessor& a = model_.accessors[accessorIndex];
+        bool shorts = a.componentType == TINYGLTF_COMPONENT_TYPE_SHORT && a.normalized;
+        if (a.type != TINYGLTF_TYPE_VEC3 || !(shorts || a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT))
+            return false;
+        size_t count, stride;
+        const uint8_t* d = Data(accessorIndex, shorts ? 6 : 12, count, stride);
+        if (!d) return false;
+        out.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c) {
+                if (shorts) {
+                    int16_t q;
+                    std::memcpy(&q, d + i * stride + 2 * c, 2);
+                    out[i][c] = std::max(q / 32767.0, -1.0);
+                } else {
+                    float f;
+                    std::memcpy(&f, d + i * stride + 4 * c, 4);
+                    out[i][c] = f;
+                }
+            }
+        return true;
+    }
+
+    void CheckGeometry(const std::string& name, const tinygltf::Primitive& prim, const Transform& t,
+                       Bounds& bounds) {
         auto pos = prim.attributes.find("POSITION"), nor = prim.attributes.find("NORMAL");
         if (pos == prim.attributes.end() || nor == prim.attributes.end() || prim.indices < 0) {
             Fail("node '" + name + "' primitive lacks POSITION, NORMAL or indices");
             return;
         }
-        const tinygltf::Accessor& pa = model_.accessors[pos->second];
-        const tinygltf::Accessor& na = model_.accessors[nor->second];
-        if (pa.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || pa.type != TINYGLTF_TYPE_VEC3 ||
-            na.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || na.type != TINYGLTF_TYPE_VEC3 ||
-            pa.count != na.count) {
+        std::vector<std::array<double, 3>> positions, normals;
+        if (!ReadVec3(pos->second, positions) || !ReadVec3(nor->second, normals) ||
+            positions.size() != normals.size()) {
             Fail("node '" + name + "' has malformed POSITION/NORMAL accessors");
             return;
         }
-        size_t vcount, vstride, ncount, nstride, icount, istride;
-        const uint8_t* p = Data(pos->second, 12, vcount, vstride);
-        const uint8_t* n = Data(nor->second, 12, ncount, nstride);
+        size_t icount, istride;
         const tinygltf::Accessor& ia = model_.accessors[prim.indices];
         size_t isize = ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
                        : ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT ? 4
                                                                                   : 0;
         const uint8_t* idx = isize ? Data(prim.indices, isize, icount, istride) : nullptr;
-        if (!p || !n || !idx) {
+        if (!idx) {
             Fail("node '" + name + "' accessor points outside its buffer or has an odd index type");
             return;
         }
+        size_t vcount = positions.size();
         for (size_t i = 0; i < vcount; ++i) {
-            float v[3], nn[3];
-            std::memcpy(v, p + i * vstride, 12);
-            std::memcpy(nn, n + i * nstride, 12);
+            auto& v = positions[i];
+            const auto& nn = normals[i];
             if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
                 Fail("node '" + name + "' has a non-finite position");
                 return;
             }
-            double len = std::sqrt(double(nn[0]) * nn[0] + double(nn[1]) * nn[1] + double(nn[2]) * nn[2]);
+            double len = std::sqrt(nn[0] * nn[0] + nn[1] * nn[1] + nn[2] * nn[2]);
             if (!(std::fabs(len - 1) < 1e-3)) {
                 Fail("node '" + name + "' has a normal that is not unit length");
                 return;
             }
+            for (int c = 0; c < 3; ++c) v[c] = t.offset[c] + t.scale * v[c];
             bounds.Add(v);
         }
         if (icount % 3 != 0) Fail("node '" + name + "' index count is not a multiple of 3");
@@ -189,18 +232,15 @@ private:
             indices[i] = k;
         }
         report_.triangles += icount / 3;
-        if (name == "Body") MeasureSmooth(p, vstride, indices);
+        if (name == "Body") MeasureSmooth(positions, indices);
     }
 
     // Measures the largest turn between faces sharing an edge by vertex index (they share that
     // edge's normals: the surface is meant to be smooth there). Creases are marked by split
     // vertices and are not looked at; slivers (no usable normal) are skipped.
-    void MeasureSmooth(const uint8_t* p, size_t stride, const std::vector<uint32_t>& idx) {
-        auto at = [&](uint32_t k) {
-            float v[3];
-            std::memcpy(v, p + k * stride, 12);
-            return std::array<double, 3>{v[0], v[1], v[2]};
-        };
+    void MeasureSmooth(const std::vector<std::array<double, 3>>& positions,
+                       const std::vector<uint32_t>& idx) {
+        auto at = [&](uint32_t k) { return positions[k]; };
         std::vector<std::array<double, 3>> normals(idx.size() / 3);
         std::vector<bool> usable(normals.size());
         std::map<std::pair<uint32_t, uint32_t>, std::vector<size_t>> edges;
@@ -248,7 +288,7 @@ bool Near(double actual, double expected, double tolerance) {
 
 }  // namespace
 
-CheckReport CheckExterior(const std::string& path, const CarSpec& spec) {
+CheckReport CheckExterior(const std::string& path, const CarSpec& spec, Detail detail) {
     CheckReport report;
     Checker c(path, report);
     if (!c.Load()) return report;
@@ -293,9 +333,13 @@ CheckReport CheckExterior(const std::string& path, const CarSpec& spec) {
     }
     if (!extras.Has("style") || extras.Get("style").Get<std::string>() != StyleName(spec.style))
         c.Fail("root extras 'style' missing or wrong");
-    if (report.triangles > kMaxExteriorTriangles)
+    size_t budget = detail == Detail::Light ? kMaxLightTriangles : kMaxExteriorTriangles;
+    if (report.triangles > budget)
         c.Fail(std::to_string(report.triangles) + " triangles, above the budget of " +
-               std::to_string(kMaxExteriorTriangles));
+               std::to_string(budget));
+    if (detail == Detail::Full && report.maxSmoothTurn > kMaxBodyTurnDegrees)
+        c.Fail("smooth body faces turn by " + Fmt(report.maxSmoothTurn) + " degrees at " +
+               report.smoothTurnAt + ", above " + Fmt(kMaxBodyTurnDegrees));
     return report;
 }
 

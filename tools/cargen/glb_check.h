@@ -1,13 +1,16 @@
 // Validation of written GLB files: re-reads each file with the glTF loader and verifies the
 // naming contract (nodes, materials), index bounds, finite positions, unit normals, file size,
-// that the extent matches the car's published dimensions and the triangle budget; measures how
-// far the painted body turns between smooth-shaded faces. Used by `ardeno-cargen --check`.
+// that the extent matches the car's published dimensions and the triangle budget of its level of
+// detail; measures how far the painted body turns between smooth-shaded faces (at most 20 degrees
+// at the full level; creases, marked by split normals, are not measured). Used by
+// `ardeno-cargen --check`.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "car_specs.h"
+#include "exterior.h"
 
 namespace ardeno::cargen {
 
@@ -19,7 +22,7 @@ struct CheckReport {
     std::string smoothTurnAt;  // where ("x, y, z")
 };
 
-CheckReport CheckExterior(const std::string& path, const CarSpec& spec);
+CheckReport CheckExterior(const std::string& path, const CarSpec& spec, Detail detail);
 CheckReport CheckInterior(const std::string& path, const CarSpec& spec);
 
 }  // namespace ardeno::cargen

@@ -1,10 +1,12 @@
-// GLB encoding: JSON chunk plus one BIN chunk holding float positions/normals, the baked
-// occlusion (float, as the attribute "_OCCLUSION") and uint16/uint32 indices, four-byte aligned;
-// materials in glTF's metallic-roughness model, car paint with KHR_materials_clearcoat; see
-// glb_writer.h.
+// GLB encoding: JSON chunk plus one BIN chunk holding positions and normals quantised to
+// normalised int16 (KHR_mesh_quantization; each part node's translation and uniform scale map
+// the part's box back to metres), the baked occlusion (float, as the attribute "_OCCLUSION") and
+// uint16/uint32 indices, four-byte aligned; materials in glTF's metallic-roughness model, car
+// paint with KHR_materials_clearcoat; see glb_writer.h.
 #include "glb_writer.h"
 
-#include <cfloat>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,8 +21,8 @@ std::string Num(double v) {
     return buf;
 }
 
-// Nine significant digits read back as the very same 32-bit float, so an accessor's declared
-// bounds equal its stored extremes exactly (validators compare them bit for bit).
+// Nine significant digits read back as the very same 32-bit float, so a node's translation and
+// scale dequantise its positions exactly as the generator meant.
 std::string FloatNum(float v) {
     char buf[32];
     std::snprintf(buf, sizeof(buf), "%.9g", double(v));
@@ -42,25 +44,30 @@ public:
     std::string views, accessors;
     int viewCount = 0, accessorCount = 0;
 
-    int AddVec3(const std::vector<Vec3>& v, bool withBounds) {
+    // Normalised int16 triples, each padded to eight bytes (vertex attributes keep four-byte
+    // alignment); `value` maps a vector to [-1, 1]. Bounds, when asked for, are the stored integers.
+    int AddShort3(const std::vector<Vec3>& v, const std::function<Vec3(Vec3)>& value, bool withBounds) {
         Align();
         size_t offset = data.size();
-        float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+        int lo[3] = {32767, 32767, 32767}, hi[3] = {-32767, -32767, -32767};
         for (const Vec3& p : v) {
-            float f[3] = {float(p.x), float(p.y), float(p.z)};
+            Vec3 u = value(p);
+            int16_t q[4] = {Quantise(u.x), Quantise(u.y), Quantise(u.z), 0};
             for (int i = 0; i < 3; ++i) {
-                lo[i] = std::min(lo[i], f[i]);
-                hi[i] = std::max(hi[i], f[i]);
+                lo[i] = std::min(lo[i], int(q[i]));
+                hi[i] = std::max(hi[i], int(q[i]));
             }
-            Put(f, sizeof(f));
+            Put(q, sizeof(q));
         }
-        int view = AddView(offset, data.size() - offset, 34962);
-        std::string acc = "{\"bufferView\":" + std::to_string(view) +
-                          ",\"componentType\":5126,\"count\":" + std::to_string(v.size()) +
-                          ",\"type\":\"VEC3\"";
-        if (withBounds)
-            acc += ",\"min\":[" + FloatNum(lo[0]) + "," + FloatNum(lo[1]) + "," + FloatNum(lo[2]) +
-                   "],\"max\":[" + FloatNum(hi[0]) + "," + FloatNum(hi[1]) + "," + FloatNum(hi[2]) + "]";
+        int view = AddView(offset, data.size() - offset, 34962, 8);
+        std::string acc =
+            "{\"bufferView\":" + std::to_string(view) +
+            ",\"componentType\":5122,\"normalized\":true,\"count\":" + std::to_string(v.size()) +
+            ",\"type\":\"VEC3\"";
+        if (withBounds && !v.empty())
+            acc += ",\"min\":[" + std::to_string(lo[0]) + "," + std::to_string(lo[1]) + "," +
+                   std::to_string(lo[2]) + "],\"max\":[" + std::to_string(hi[0]) + "," +
+                   std::to_string(hi[1]) + "," + std::to_string(hi[2]) + "]";
         return AddAccessor(acc + "}");
     }
 
@@ -96,14 +103,17 @@ public:
     }
 
 private:
+    static int16_t Quantise(double u) { return int16_t(std::lround(std::clamp(u, -1.0, 1.0) * 32767)); }
     void Put(const void* p, size_t n) {
         auto b = static_cast<const uint8_t*>(p);
         data.insert(data.end(), b, b + n);
     }
-    int AddView(size_t offset, size_t length, int target) {
+    int AddView(size_t offset, size_t length, int target, int stride = 0) {
         if (viewCount) views += ",";
         views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
-                 ",\"byteLength\":" + std::to_string(length) + ",\"target\":" + std::to_string(target) + "}";
+                 ",\"byteLength\":" + std::to_string(length) +
+                 (stride ? ",\"byteStride\":" + std::to_string(stride) : "") +
+                 ",\"target\":" + std::to_string(target) + "}";
         return viewCount++;
     }
     int AddAccessor(const std::string& json) {
@@ -151,10 +161,24 @@ std::vector<uint8_t> EncodeGlb(const Model& model) {
     int nodeIndex = 1;
     for (size_t pi = 0; pi < model.parts.size(); ++pi) {
         const Part& part = model.parts[pi];
+        // The part's box, as a centre and one half extent for all three axes (a uniform scale
+        // keeps normals as they are); positions are stored relative to it.
+        Vec3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+        for (const Primitive& prim : part.primitives)
+            for (const Vec3& p : prim.mesh.positions) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            }
+        bool any = lo.x <= hi.x;
+        Vec3 centre = any ? (lo + hi) * 0.5 : Vec3{};
+        double extent = any ? std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / 2 : 0;
+        if (extent < 1e-6) extent = 1;
+        auto toBox = [&](Vec3 p) { return (p - centre) * (1 / extent); };
+        auto asIs = [](Vec3 n) { return n; };
         std::string prims;
         for (const Primitive& prim : part.primitives) {
-            int pos = bin.AddVec3(prim.mesh.positions, true);
-            int nor = bin.AddVec3(prim.mesh.normals, false);
+            int pos = bin.AddShort3(prim.mesh.positions, toBox, true);
+            int nor = bin.AddShort3(prim.mesh.normals, asIs, false);
             int idx = bin.AddIndices(prim.mesh.indices, prim.mesh.positions.size());
             if (!prims.empty()) prims += ",";
             std::string occlusion;
@@ -167,7 +191,10 @@ std::vector<uint8_t> EncodeGlb(const Model& model) {
         }
         meshes +=
             std::string(pi ? "," : "") + "{\"name\":" + Quote(part.name) + ",\"primitives\":[" + prims + "]}";
-        nodes += ",{\"name\":" + Quote(part.name) + ",\"mesh\":" + std::to_string(pi) + "}";
+        nodes += ",{\"name\":" + Quote(part.name) + ",\"mesh\":" + std::to_string(pi) + ",\"translation\":[" +
+                 FloatNum(float(centre.x)) + "," + FloatNum(float(centre.y)) + "," +
+                 FloatNum(float(centre.z)) + "],\"scale\":[" + FloatNum(float(extent)) + "," +
+                 FloatNum(float(extent)) + "," + FloatNum(float(extent)) + "]}";
         children += (children.empty() ? "" : ",") + std::to_string(nodeIndex++);
     }
     for (const Marker& mk : model.markers) {
@@ -183,8 +210,10 @@ std::vector<uint8_t> EncodeGlb(const Model& model) {
     bool coated = false;
     for (const Material& m : model.materials) coated = coated || m.clearcoat > 0;
     std::string json =
-        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"ardeno-cargen\"}," +
-        (coated ? "\"extensionsUsed\":[\"" + std::string(kClearcoat) + "\"]," : std::string()) +
+        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"ardeno-cargen\"},\"extensionsUsed\":[\"KHR_mesh_"
+        "quantization\"" +
+        (coated ? ",\"" + std::string(kClearcoat) + "\"" : std::string()) +
+        "],\"extensionsRequired\":[\"KHR_mesh_quantization\"],"
         "\"scene\":0,"
         "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" +
         root + nodes + "],\"meshes\":[" + meshes + "],\"materials\":[" + materials + "],\"accessors\":[" +

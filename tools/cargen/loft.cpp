@@ -28,6 +28,9 @@ Vec3 SectionCurve::At(double t) const {
     auto tangent = [&](int k) {
         if (k == n - 1 && Length(lastTangent) > 0) return Normalize(lastTangent);
         if (k == 0 || k == n - 1 || isCorner(k)) return Normalize(b - a);
+        if (bisect)
+            return Normalize(Normalize(points[k + 1] - points[k]) + Normalize(points[k] - points[k - 1]),
+                             Normalize(b - a));
         return Normalize(points[k + 1] - points[k - 1], Normalize(b - a));
     };
     Vec3 ta = tangent(i) * len, tb = tangent(i + 1) * len;

@@ -23,7 +23,9 @@ struct LoftGrid {
 };
 
 // A cross-section's outline through its profile points, smooth (a Hermite curve whose tangents
-// follow the neighbouring points, scaled to each segment's length so short segments never loop)
+// follow the neighbouring points, or with `bisect` halve the angle between the directions to
+// them, so a short segment beside a long one does not bend; scaled to each segment's length so
+// short segments never loop)
 // except at points marked in `corner`, where the outline turns sharply. `lastTangent`, when
 // non-zero, is the direction at the final point (a section ending on the centre line crosses it
 // level). `t` is the fractional point index.
@@ -31,6 +33,7 @@ struct SectionCurve {
     std::vector<Vec3> points;
     std::vector<bool> corner;
     Vec3 lastTangent;
+    bool bisect = false;
 
     Vec3 At(double t) const;
     // Points of the outline with segment i split into steps[i] pieces; `segmentOf` receives the

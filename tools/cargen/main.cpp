@@ -24,11 +24,16 @@ constexpr const char* kUsage =
     "       ardeno-cargen --check DIR [--model NAME]\n"
     "       ardeno-cargen --preview OUT.png [--model NAME] [--interior]\n"
     "       ardeno-cargen --silhouettes\n"
-    "  default:   write <Model>.glb and <Model>_Interior.glb for every car into DIR (content/models)\n"
-    "  --check:   re-read the GLB files in DIR and verify names, materials, geometry, extent and\n"
-    "             triangle budget; prints how far smooth-shaded body faces turn\n"
+    "  default:   write <Model>.glb, <Model>_Light.glb (the lighter level of detail) and\n"
+    "             <Model>_Interior.glb for every car into DIR (content/models)\n"
+    "  --check:   re-read the GLB files in DIR and verify names, materials, geometry, extent,\n"
+    "             triangle budgets and how far smooth-shaded body faces turn (printed)\n"
     "  --preview: render a PNG (all cars on one sheet, or several views of one car)\n"
     "  --silhouettes: side-view overlap of every pair of exteriors; exit 1 when two are alike\n";
+
+// File stems after the model's name: the light level of detail and the cabin.
+constexpr const char* kLightSuffix = "_Light";
+constexpr const char* kInteriorSuffix = "_Interior";
 
 struct Options {
     std::string mode = "write";
@@ -82,10 +87,13 @@ int Write(const Options& o) {
         return 1;
     }
     for (const CarSpec* c : Selected(o)) {
-        Model ext = BuildExterior(*c), cab = BuildInterior(*c);
+        Model ext = BuildExterior(*c), light = BuildExterior(*c, Detail::Light), cab = BuildInterior(*c);
         BakeOcclusion(ext);
+        BakeOcclusion(light);
         BakeOcclusion(cab);
-        for (auto [model, suffix] : {std::pair<const Model*, const char*>{&ext, ""}, {&cab, "_Interior"}}) {
+        for (auto [model, suffix] : {std::pair<const Model*, const char*>{&ext, ""},
+                                     {&light, kLightSuffix},
+                                     {&cab, kInteriorSuffix}}) {
             std::string path = o.dir + "/" + c->model + suffix + ".glb";
             std::string err = WriteGlb(*model, path);
             if (!err.empty()) {
@@ -101,9 +109,11 @@ int Write(const Options& o) {
 int Check(const Options& o) {
     int failures = 0;
     for (const CarSpec* c : Selected(o)) {
-        for (bool interior : {false, true}) {
-            std::string path = o.dir + "/" + c->model + (interior ? "_Interior" : "") + ".glb";
-            CheckReport r = interior ? CheckInterior(path, *c) : CheckExterior(path, *c);
+        for (const char* suffix : {"", kLightSuffix, kInteriorSuffix}) {
+            std::string path = o.dir + "/" + c->model + suffix + ".glb";
+            CheckReport r = suffix == kInteriorSuffix
+                                ? CheckInterior(path, *c)
+                                : CheckExterior(path, *c, *suffix ? Detail::Light : Detail::Full);
             for (const std::string& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
             failures += int(r.errors.size());
             char turn[96] = "";

@@ -5,9 +5,9 @@
 
 namespace ardeno::cargen {
 
-void AddWheel(const WheelMeshes& out, Vec3 c, double r, double width, double rimRatio, int spokes) {
+void AddWheel(const WheelMeshes& out, Vec3 c, double r, double width, double rimRatio, int spokes,
+              int segments) {
     const Vec3 axis{1, 0, 0};
-    const int segments = 40;
     double hw = width / 2;
     double rr = r * rimRatio;
     // Tyre: bead, sidewall bulging out to a rounded shoulder, tread across, and back down the
@@ -41,7 +41,7 @@ void AddWheel(const WheelMeshes& out, Vec3 c, double r, double width, double rim
                    Vec3{0, 0.09, -0.1} * (rr / 0.22), Vec3{0, 0.045, 0.04} * (rr / 0.22), axis * 0.014);
     // Hub cap.
     AddLathe(*out.chrome, c, axis, {{0.07, dish}, {0.07, face - 0.01}, {0.05, face}, {0.0, face + 0.004}},
-             12);
+             std::max(6, segments / 3));
     // Spokes: blocks from the hub to the lip, in front of the brake disc.
     double spokeHalf = spokes >= 8 ? 0.016 : (spokes <= 4 ? 0.04 : 0.026);
     double inner = 0.06, outerR = rr - 0.02;

@@ -13,6 +13,8 @@ struct WheelMeshes {
     Mesh* dark;
 };
 
-void AddWheel(const WheelMeshes& out, Vec3 centre, double radius, double width, double rimRatio, int spokes);
+// `segments` round the axis (the hub cap takes a third of them).
+void AddWheel(const WheelMeshes& out, Vec3 centre, double radius, double width, double rimRatio, int spokes,
+              int segments);
 
 }  // namespace ardeno::cargen

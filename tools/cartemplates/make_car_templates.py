@@ -60,7 +60,8 @@ PARTS = [
 
 def part(model, node, materials, active=True):
     obj = {"name": node, "behaviours": [
-        {"type": "MeshRenderer", "model": f"models/{model}", "node": node, "sharedMaterials": materials}]}
+        {"type": "MeshRenderer", "model": f"models/{model}", "lightModel": f"models/{model}_Light", "node": node,
+         "sharedMaterials": materials}]}
     if not active:
         obj["active"] = False
     return obj

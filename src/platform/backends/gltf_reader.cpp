@@ -4,7 +4,8 @@
 // index order is kept as it is. The container's declared lengths are checked against the file
 // before anything is parsed, every accessor against its buffer, a model never reads another file
 // (a buffer or image named by URI is refused), and embedded images are not decoded. Materials give
-// each primitive its metallic-roughness surface and clear coat.
+// each primitive its metallic-roughness surface and clear coat. Vertex attributes may be quantised
+// (KHR_mesh_quantization: integers, normalised or not, that the node's transform maps back).
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -62,11 +63,45 @@ bool WriteNoFile(std::string*, const std::string&, const std::vector<unsigned ch
     return false;
 }
 
+// One component as a float: floats as stored; integers (the quantised forms of
+// KHR_mesh_quantization) as their value, or mapped to [0, 1] / [-1, 1] when normalised.
+float Component(const uint8_t* at, int type, bool normalized) {
+    switch (type) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+            float f;
+            std::memcpy(&f, at, 4);
+            return f;
+        }
+        case TINYGLTF_COMPONENT_TYPE_BYTE: {
+            const auto v = static_cast<int8_t>(*at);
+            return normalized ? std::max(v / 127.0f, -1.0f) : v;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return normalized ? *at / 255.0f : *at;
+        case TINYGLTF_COMPONENT_TYPE_SHORT: {
+            int16_t v;
+            std::memcpy(&v, at, 2);
+            return normalized ? std::max(v / 32767.0f, -1.0f) : v;
+        }
+        default: {
+            uint16_t v;
+            std::memcpy(&v, at, 2);
+            return normalized ? v / 65535.0f : v;
+        }
+    }
+}
+
+// An attribute of N components per vertex, float or quantised (8- or 16-bit integers).
 template <typename T, int N>
 bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out, std::string* error) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return false;
     const tinygltf::Accessor& a = m.accessors[accessorIndex];
-    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || tinygltf::GetNumComponentsInType(a.type) != N) {
+    const int type = a.componentType;
+    const bool known = type == TINYGLTF_COMPONENT_TYPE_FLOAT || type == TINYGLTF_COMPONENT_TYPE_BYTE ||
+                       type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                       type == TINYGLTF_COMPONENT_TYPE_SHORT ||
+                       type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+    if (!known || tinygltf::GetNumComponentsInType(a.type) != N) {
         *error = "unsupported vertex attribute format";
         return false;
     }
@@ -76,7 +111,8 @@ bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out
     if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size()))
         return *error = "bad buffer", false;
     const auto& data = m.buffers[view.buffer].data;
-    const size_t element = sizeof(float) * N;
+    const size_t size = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(type));
+    const size_t element = size * N;
     const size_t stride = view.byteStride ? view.byteStride : element;
     if (!Fits(view.byteOffset, view.byteLength, data.size()))
         return *error = "buffer view runs past its buffer", false;
@@ -86,8 +122,12 @@ bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out
         return *error = "accessor runs past its buffer", false;
     const size_t start = view.byteOffset + a.byteOffset;
     out->resize(a.count);
-    for (size_t i = 0; i < a.count; ++i)
-        std::memcpy(&(*out)[i], data.data() + start + stride * i, sizeof(float) * N);
+    for (size_t i = 0; i < a.count; ++i) {
+        float values[N];
+        for (int c = 0; c < N; ++c)
+            values[c] = Component(data.data() + start + stride * i + size * c, type, a.normalized);
+        std::memcpy(&(*out)[i], values, sizeof(values));
+    }
     return true;
 }
 

@@ -78,7 +78,7 @@ Program* SceneRenderer::ProgramFor(const Material* material) {
     return lit;
 }
 
-void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
+void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye, ModelDetail detail) {
     const Matrix4x4 objectToWorld = renderer.GetTransform().LocalToWorld();
     const auto addItem = [&](const GpuPrimitive* mesh, const Matrix4x4& m, const Material* material,
                              const MeshPrimitive& surface) {
@@ -111,8 +111,10 @@ void SceneRenderer::Collect(MeshRenderer& renderer, Vector3 eye) {
         if (name == "backdrop") addItem(&meshes_.Sphere(), objectToWorld, material, kPlain);
         return;
     }
-    const Model& model = *renderer.model;
-    const GpuModel& gpu = meshes_.Get(renderer.model.Shared());
+    const AssetRef<Model>& source =
+        detail == ModelDetail::Light && renderer.lightModel ? renderer.lightModel : renderer.model;
+    const Model& model = *source;
+    const GpuModel& gpu = meshes_.Get(source.Shared());
     size_t primitiveIndex = 0;
     Bounds drawn;
     for (size_t n = 0; n < model.Nodes().size(); ++n) {
@@ -254,7 +256,7 @@ bool SceneRenderer::Draw(World& world, int width, int height, FrameStats& stats)
         transparent_.clear();
         shadowGroups_.clear();
         for (MeshRenderer* r : renderers)
-            if (r->IsActiveAndEnabled()) Collect(*r, eye);
+            if (r->IsActiveAndEnabled()) Collect(*r, eye, camera->modelDetail);
         GatherCasters();
         // Grouped by look in the looks' fixed order, then in the order the renderers were built, so
         // coinciding surfaces always draw the same way.

@@ -14,6 +14,7 @@
 #include "platform/backends/gl/environment_textures.h"
 #include "platform/backends/gl/gl_program.h"
 #include "platform/backends/gl/mesh_cache.h"
+#include "platform/camera.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -60,7 +61,8 @@ private:
     };
     static constexpr size_t kMaxCasters = 4;  // the floor look's caster slots
 
-    void Collect(MeshRenderer& renderer, Vector3 eye);
+    // Gathers the renderer's draws at the camera's level of detail.
+    void Collect(MeshRenderer& renderer, Vector3 eye, ModelDetail detail);
     // Turns the gathered shadow groups into the floor's casters.
     void GatherCasters();
     Program* ProgramFor(const Material* material);
