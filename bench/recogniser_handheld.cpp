@@ -33,15 +33,6 @@ std::string StringArg(int argc, char** argv, const std::string& name, const std:
     return fallback;
 }
 
-cv::Point2f QuadCentre(const Corners& c) {  // where the diagonals cross: the page centre's image
-    const cv::Point2f a = c[0], b = c[2], p = c[1], q = c[3];
-    const cv::Point2f r = b - a, s = q - p;
-    const float den = r.x * s.y - r.y * s.x;
-    if (std::abs(den) < 1e-6f) return (a + b + p + q) * 0.25f;
-    const float t = ((p - a).x * s.y - (p - a).y * s.x) / den;
-    return a + r * t;
-}
-
 struct Tally {
     int views = 0, found = 0, wrong = 0, falsePositives = 0;
     std::vector<double> cornerErrors, centreErrors, times;
@@ -118,7 +109,7 @@ int main(int argc, char** argv) {
                                  p.page = s.pageId;
                                  for (size_t i = 0; i < 4; ++i)
                                      p.corners[i] = {s.corners[i].x, s.corners[i].y};
-                                 p.centre = QuadCentre(p.corners);
+                                 p.centre = {s.centre.x, s.centre.y};
                                  out.push_back(p);
                              }
                              return out;

@@ -27,8 +27,10 @@ struct CameraIntrinsics {
     static CameraIntrinsics FromFieldOfView(int width, int height, double horizontalFovDegrees);
 };
 
-// The page's pose in the camera frame (x right, y down, z forward, millimetres). Page frame:
-// origin at the page centre, x along the top edge to the right, y down the page, z into the page.
+// The page's pose in the camera frame (x right, y down, z forward, millimetres). Page frame: in the
+// plane of the page's corners, origin where the middle of the page's surface is seen (the page
+// centre, unless the paper is bent), x along the top edge to the right, y down the page, z into
+// the page.
 // A camera point is rotation * pagePoint + translation; rotation is row-major.
 struct PagePose {
     std::array<double, 9> rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -39,6 +41,9 @@ struct PageSighting {
     int pageId = -1;
     std::string name;       // the page file's name without extension, e.g. "Tamo"
     PageCorners corners{};  // smoothed while tracking
+    // Where the middle of the page's surface is seen, in frame pixels: for a bent page its bulge,
+    // off the middle of the corners. The pose's origin and the car stand there.
+    Point2 centre{};
     PagePose pose;
     double appearance = 0;  // normalised correlation of the rectified frame with the page, -1..1
     int support = 0;        // inlier points behind the estimate

@@ -1,12 +1,18 @@
 // Still-image detection: every catalogue page is found, with its corners, in views made from the
 // page images under hard conditions and at every camera resolution; nothing is found in images
 // that hold no page; the committed camera pictures of the AR runs show their pages; the pose of a
-// square-on page matches its distance.
+// square-on page matches its distance; a bent page is reported with its bulged middle, where the
+// pose's origin stands.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "platform/backends/recogniser/page_curl.h"
+#include "platform/backends/recogniser/view_geometry.h"
 #include "platform/frame_source.h"
 #include "recogniser_support.h"
 
@@ -173,6 +179,72 @@ TEST(PageDetection, PoseOfASquareOnPageGivesItsDistanceAndNoRotation) {
     EXPECT_NEAR(pose.translationMm[0], 0.0, 5.0);
     EXPECT_NEAR(pose.translationMm[1], 0.0, 5.0);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(pose.rotation[static_cast<size_t>(i * 4)], 1.0, 0.02);
+}
+
+// A page bowed by `curl` (in page pixels) seen through `pageToFrame` over a plain grey desk: every
+// frame pixel looks up the page point that the curl carries to where the homography sees it.
+cv::Mat RenderBentPage(const OwnedImage& page, const cv::Matx33d& pageToFrame,
+                       const recogniser::PageCurl& curl, cv::Size frame) {
+    const cv::Mat art(page.height, page.width, CV_8UC3, const_cast<uint8_t*>(page.pixels.data()));
+    const cv::Size size(page.width, page.height);
+    const cv::Matx33d frameToPage = pageToFrame.inv();
+    cv::Mat mapX(frame, CV_32F), mapY(frame, CV_32F);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const cv::Vec3d q = frameToPage * cv::Vec3d(x, y, 1);
+            const cv::Point2f curled(static_cast<float>(q[0] / q[2]), static_cast<float>(q[1] / q[2]));
+            cv::Point2f flat = curled;  // the point whose curled place is `curled`, by fixed point
+            for (int k = 0; k < 8; ++k) flat = curled - (curl.Apply(flat, size) - flat);
+            mapX.at<float>(y, x) = flat.x;
+            mapY.at<float>(y, x) = flat.y;
+        }
+    cv::Mat blurred, out(frame, CV_8UC3, cv::Scalar(90, 100, 110));
+    cv::GaussianBlur(art, blurred, cv::Size(), 0.8 * page.height / (0.8 * frame.height));
+    cv::remap(blurred, out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+    return out;
+}
+
+// The car stands on the middle of the paper: bent by an arc down or across the page, the page's
+// middle is seen off the middle of its corners by several percent of its width, and the sighting's
+// centre (and the pose's origin, projected) follows the paper.
+TEST(PageDetection, ABentPageIsCentredOnItsBulgeAndThePoseStandsThere) {
+    struct BendCase {
+        const char* name;
+        int page;
+        double along, across;  // shares of the page's height
+    };
+    const BendCase cases[] = {{"bowed down the page", 4, 0.07, 0},
+                              {"bowed up", 0, -0.08, 0},
+                              {"bowed across", 6, 0, 0.06},
+                              {"both ways", 12, 0.05, -0.04}};
+    for (const BendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OwnedImage& page = PageImages()[static_cast<size_t>(c.page)];
+        const cv::Size pageSize(page.width, page.height), frame(640, 480);
+        recogniser::ViewParams view;
+        view.tiltDegrees = 25, view.tiltAxisDegrees = 30, view.heightShare = 0.85;
+        const cv::Matx33d toFrame = recogniser::PageToFrameHomography(pageSize, frame, view);
+        const recogniser::PageCurl curl{c.along * page.height, c.across * page.height};
+        const cv::Mat image = RenderBentPage(page, toFrame, curl, frame);
+        const cv::Point2f middle = curl.Apply({0.5f * page.width, 0.5f * page.height}, pageSize);
+        const cv::Vec3d m = toFrame * cv::Vec3d(middle.x, middle.y, 1);
+        const cv::Vec3d chord = toFrame * cv::Vec3d(0.5 * page.width, 0.5 * page.height, 1);
+        const cv::Point2d truth(m[0] / m[2], m[1] / m[2]);
+        const auto corners = recogniser::ProjectCorners(toFrame, pageSize);
+        const double width = 0.5 * (cv::norm(corners[1] - corners[0]) + cv::norm(corners[2] - corners[3]));
+        ASSERT_GT(cv::norm(truth - cv::Point2d(chord[0] / chord[2], chord[1] / chord[2])), 0.05 * width);
+
+        const auto found = SharedRecogniser().Detect(
+            {image.cols, image.rows, static_cast<int>(image.step), PixelFormat::Bgr8, image.data});
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].pageId, c.page);
+        const cv::Point2d centre(found[0].centre.x, found[0].centre.y);
+        EXPECT_LT(cv::norm(centre - truth), 0.02 * width);
+        const auto& t = found[0].pose.translationMm;
+        const double focal = 320.0 / std::tan(30.0 * 3.14159265358979 / 180.0);
+        const cv::Point2d origin(focal * t[0] / t[2] + 320.0, focal * t[1] / t[2] + 240.0);
+        EXPECT_LT(cv::norm(origin - centre), 0.5);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # video decoded natively into frame files, both replays over them (the video tracked, then every
 # frame detected on its own); the native run must find the pictures' pages and the video's page,
 # and the WebAssembly run (under Node) the same pages and events on every frame with corners
-# within 0.5 px on the pictures and 3 px on the video (below). Skipped (77) without the WebAssembly replay
+# within 0.5 px (below). Skipped (77) without the WebAssembly replay
 # (tools/web/build-recogniser.sh) or without Node.
 # Usage: parity_test.sh ARDENO_SCAN DECODE_FRAMES NATIVE_REPLAY WASM_REPLAY_JS SOURCE_DIR
 set -euo pipefail
@@ -46,12 +46,11 @@ if grep -q '^no_page ' "$work/native.txt"; then
   exit 1
 fi
 
-# The same pages and found/lost events on every frame, always. Corners: within 0.5 px on the
-# pictures; on the video within 3 px (2.1 px measured). The features of a frame can differ where
-# FAST scores tie within a grid cell, as the two standard libraries' sorts order ties differently,
-# and the native OpenCV's decompositions (LAPACK) differ from the WebAssembly build's own in the
-# last digits; either moves a RANSAC decision and a corner of the video's small page by a pixel
-# or two.
+# The same pages and found/lost events on every frame, always, and corners within 0.5 px (0.05 px
+# measured on the tracked video, 0.36 px with every frame detected). Ties between equal FAST
+# scores are ordered by position, not by the standard library's sort, so both builds pick the same
+# corners; what is left is the native OpenCV's decompositions (LAPACK) against the WebAssembly
+# build's own, which differ in the last digits.
 grep -v '^demo ' "$work/native.txt" >"$work/native-pictures.txt"
 check() {
   local what=$1 results=$2
@@ -62,6 +61,6 @@ check() {
   fi
 }
 check pictures "$work/native-pictures.txt" "$work"/{kesta_page,no_page,tamo_page}.frames --tolerance 0.5
-check "video, tracked" "$work/native.txt" "$work"/*.frames --tolerance 3.0
-check "video, detected" "$work/native-detect.txt" "$work"/*.frames --detect --tolerance 3.0
+check "video, tracked" "$work/native.txt" "$work"/*.frames --tolerance 0.5
+check "video, detected" "$work/native-detect.txt" "$work"/*.frames --detect --tolerance 0.5
 echo "the WebAssembly replay matches the native one"

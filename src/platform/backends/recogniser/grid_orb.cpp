@@ -14,6 +14,22 @@ namespace {
 
 constexpr int kBorder = 18;  // keypoints closer to a level's edge are dropped
 
+// Strongest first; equal scores (common: FAST scores are small integers) in an order scrambled by
+// position, so that the order, and with it the corners picked, is the same with every standard
+// library's sort, and ties are not settled in favour of one side of the cell.
+uint32_t TieRank(const cv::KeyPoint& k) {
+    const uint32_t x = static_cast<uint32_t>(k.pt.x), y = static_cast<uint32_t>(k.pt.y);
+    return (x * 73856093u) ^ (y * 19349663u);
+}
+
+bool StrongerFirst(const cv::KeyPoint& a, const cv::KeyPoint& b) {
+    if (a.response != b.response) return a.response > b.response;
+    const uint32_t ra = TieRank(a), rb = TieRank(b);
+    if (ra != rb) return ra < rb;
+    if (a.pt.y != b.pt.y) return a.pt.y < b.pt.y;
+    return a.pt.x < b.pt.x;
+}
+
 std::vector<cv::KeyPoint> PickSpread(std::vector<cv::KeyPoint> corners, cv::Size size, int cellSize,
                                      int quota) {
     const int cols = std::max(1, (size.width + cellSize - 1) / cellSize);
@@ -26,8 +42,7 @@ std::vector<cv::KeyPoint> PickSpread(std::vector<cv::KeyPoint> corners, cv::Size
     }
     size_t deepest = 0;
     for (auto& cell : cells) {
-        std::sort(cell.begin(), cell.end(),
-                  [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+        std::sort(cell.begin(), cell.end(), StrongerFirst);
         deepest = std::max(deepest, cell.size());
     }
     std::vector<cv::KeyPoint> picked;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include <opencv2/imgproc.hpp>
+
 namespace ardeno::recogniser {
 
 namespace {
@@ -41,6 +43,16 @@ int CountClose(const Params& m, const std::vector<cv::Point2d>& work, const std:
 cv::Point2f PageCurl::Apply(cv::Point2f p, cv::Size work) const {
     return {p.x + static_cast<float>(across * std::sin(CV_PI * p.y / work.height)),
             p.y + static_cast<float>(along * std::sin(CV_PI * p.x / work.width))};
+}
+
+cv::Point2f SeenMiddle(const std::array<cv::Point2f, 4>& corners, cv::Size work, const PageCurl& curl) {
+    const float w = static_cast<float>(work.width), h = static_cast<float>(work.height);
+    const cv::Point2f page[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const cv::Matx33d toFrame(cv::getPerspectiveTransform(page, corners.data()));
+    const cv::Point2f middle = curl.Apply({0.5f * w, 0.5f * h}, work);
+    const cv::Vec3d seen = toFrame * cv::Vec3d(middle.x, middle.y, 1);
+    if (std::abs(seen[2]) < 1e-12) return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    return {static_cast<float>(seen[0] / seen[2]), static_cast<float>(seen[1] / seen[2])};
 }
 
 CurledFit FitCurl(const cv::Matx33d& flat, const std::vector<cv::Point2f>& work,

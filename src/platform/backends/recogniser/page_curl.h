@@ -5,6 +5,7 @@
 // flat fit leaves the page's look in doubt.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -17,6 +18,11 @@ struct PageCurl {
     bool Flat() const { return along == 0 && across == 0; }
     cv::Point2f Apply(cv::Point2f p, cv::Size work) const;
 };
+
+// Where the middle of a page whose corners are seen at `corners` (top-left, top-right,
+// bottom-right, bottom-left) lies in the frame: the centre bulged by the curl, carried by the
+// homography the corners fix. For a flat page, where the diagonals cross.
+cv::Point2f SeenMiddle(const std::array<cv::Point2f, 4>& corners, cv::Size work, const PageCurl& curl);
 
 struct CurledFit {
     cv::Matx33d workToFrame;

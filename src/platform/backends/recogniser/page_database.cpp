@@ -99,8 +99,9 @@ void FindLookAlikes(PageDatabase& db) {
                 if (o != g) order.push_back(static_cast<int>(o));
             const float* score = alike.ptr<float>(static_cast<int>(g));
             const size_t keep = std::min<size_t>(order.size(), kLookAlikes);
-            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(keep), order.end(),
-                              [&](int a, int b) { return score[a] > score[b]; });
+            std::partial_sort(
+                order.begin(), order.begin() + static_cast<std::ptrdiff_t>(keep), order.end(),
+                [&](int a, int b) { return score[a] > score[b] || (score[a] == score[b] && a < b); });
             std::vector<int>& out = db.lookAlikes[static_cast<size_t>(group[g])];
             for (size_t k = 0; k < keep; ++k) out.push_back(group[static_cast<size_t>(order[k])]);
         }

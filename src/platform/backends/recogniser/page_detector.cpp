@@ -53,7 +53,9 @@ int GuidedRefit(const PageTarget& page, const Features& features, cv::Mat& h, st
     cv::perspectiveTransform(page.points, projected, h);
     std::vector<int> byX(features.keypoints.size());
     for (size_t i = 0; i < byX.size(); ++i) byX[i] = static_cast<int>(i);
-    std::sort(byX.begin(), byX.end(), [&](int a, int b) {
+    // Stable: features at the same x keep their order, so that the first of equally close-looking
+    // ones wins with every standard library.
+    std::stable_sort(byX.begin(), byX.end(), [&](int a, int b) {
         return features.keypoints[static_cast<size_t>(a)].pt.x <
                features.keypoints[static_cast<size_t>(b)].pt.x;
     });
@@ -194,6 +196,7 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
                     d.appearance = look;
                     d.workToFrame = curled.workToFrame;
                     d.corners = corners;
+                    d.curl = curled.curl;
                 }
             }
         }

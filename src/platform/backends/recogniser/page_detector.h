@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backends/recogniser/grid_orb.h"
+#include "platform/backends/recogniser/page_curl.h"
 #include "platform/backends/recogniser/page_database.h"
 #include "platform/backends/recogniser/page_verification.h"
 
@@ -19,6 +20,7 @@ struct PageDetection {
     int page = -1;
     cv::Matx33d workToFrame;
     Quad corners{};
+    PageCurl curl;  // flat unless the page was fitted as bent
     int inliers = 0;
     double appearance = 0;
 };

@@ -19,8 +19,8 @@ CameraIntrinsics CameraIntrinsics::FromFieldOfView(int width, int height, double
 
 namespace ardeno::recogniser {
 
-PagePose PoseFromCorners(const Quad& corners, const CameraIntrinsics& camera, double widthMm,
-                         double heightMm) {
+PagePose PoseFromCorners(const Quad& corners, cv::Point2f middle, const CameraIntrinsics& camera,
+                         double widthMm, double heightMm) {
     const float hw = static_cast<float>(widthMm / 2), hh = static_cast<float>(heightMm / 2);
     const std::vector<cv::Point3f> object{{-hw, -hh, 0}, {hw, -hh, 0}, {hw, hh, 0}, {-hw, hh, 0}};
     const std::vector<cv::Point2f> image(corners.begin(), corners.end());
@@ -31,6 +31,14 @@ PagePose PoseFromCorners(const Quad& corners, const CameraIntrinsics& camera, do
     cv::Matx33d r;
     cv::Rodrigues(rvec, r);
     for (int i = 0; i < 9; ++i) pose.rotation[static_cast<size_t>(i)] = r.val[i];
+    // The origin slides along the page's plane to where the ray through the seen middle meets it.
+    const cv::Vec3d normal(r(0, 2), r(1, 2), r(2, 2));
+    const cv::Vec3d ray((middle.x - camera.cx) / camera.fx, (middle.y - camera.cy) / camera.fy, 1.0);
+    const double along = normal.dot(ray);
+    if (std::abs(along) > 1e-9) {
+        const double depth = normal.dot(tvec) / along;
+        if (depth > 0) tvec = ray * depth;
+    }
     for (int i = 0; i < 3; ++i) pose.translationMm[static_cast<size_t>(i)] = tvec[i];
     return pose;
 }

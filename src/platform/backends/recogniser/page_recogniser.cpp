@@ -36,8 +36,8 @@ struct PageRecogniser::Impl {
                    ? *camera
                    : CameraIntrinsics::FromFieldOfView(size.width, size.height, options.horizontalFovDegrees);
     }
-    PagePose Pose(const Quad& corners, cv::Size size) const {
-        return PoseFromCorners(corners, CameraFor(size), options.pageWidthMm, options.pageHeightMm);
+    PagePose Pose(const Quad& corners, cv::Point2f middle, cv::Size size) const {
+        return PoseFromCorners(corners, middle, CameraFor(size), options.pageWidthMm, options.pageHeightMm);
     }
 };
 
@@ -97,8 +97,11 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
         s.pageId = d.page;
         s.name = PageName(d.page);
         const Quad corners = work.ToFrame(d.corners);
+        const cv::Point2f middle = work.ToFrame(
+            SeenMiddle(d.corners, impl_->db->pages[static_cast<size_t>(d.page)].workSize, d.curl));
         for (size_t i = 0; i < 4; ++i) s.corners[i] = Point2{corners[i].x, corners[i].y};
-        s.pose = impl_->Pose(corners, work.frameSize);
+        s.centre = Point2{middle.x, middle.y};
+        s.pose = impl_->Pose(corners, middle, work.frameSize);
         s.appearance = d.appearance;
         s.support = d.inliers;
         out.push_back(std::move(s));
@@ -109,13 +112,17 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
 TrackedFrame PageRecogniser::Track(const ImageView& frame, double timeSeconds) {
     const WorkingFrame work = MakeWorkingFrame(frame);
     if (work.grey.empty()) return {};
-    TrackedFrame out = impl_->tracker->Step(
-        work.grey, timeSeconds, [&](const Quad& q) { return impl_->Pose(work.ToFrame(q), work.frameSize); });
-    for (PageSighting& s : out.pages)
-        for (Point2& c : s.corners) {
-            const cv::Point2f p = work.ToFrame(cv::Point2f(c.x, c.y));
-            c = Point2{p.x, p.y};
-        }
+    TrackedFrame out = impl_->tracker->Step(work.grey, timeSeconds, [&](const Quad& q, cv::Point2f middle) {
+        return impl_->Pose(work.ToFrame(q), work.ToFrame(middle), work.frameSize);
+    });
+    auto toFrame = [&](Point2& c) {
+        const cv::Point2f p = work.ToFrame(cv::Point2f(c.x, c.y));
+        c = Point2{p.x, p.y};
+    };
+    for (PageSighting& s : out.pages) {
+        for (Point2& c : s.corners) toFrame(c);
+        toFrame(s.centre);
+    }
     return out;
 }
 

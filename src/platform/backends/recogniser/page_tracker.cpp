@@ -205,6 +205,7 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
                 events.push_back({PageEventKind::Found, d.page, db_.pages[static_cast<size_t>(d.page)].name});
             }
             it->workToFrame = d.workToFrame;
+            it->curl = d.curl;
             it->missed = 0;
             it->sinceAnchor = 0;
             it->support = d.inliers;

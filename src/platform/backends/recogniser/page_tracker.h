@@ -28,7 +28,7 @@ public:
     PageTracker(const PageDatabase& db, const GridOrbExtractor& extractor,
                 const TrackerSettings& settings = {});
 
-    // poseOf turns smoothed corners into a pose.
+    // poseOf turns smoothed corners and the page's seen middle into a pose.
     template <typename PoseOf>
     TrackedFrame Step(const cv::Mat& grey, double timeSeconds, PoseOf poseOf);
     void Reset();
@@ -42,6 +42,7 @@ private:
         int sinceAnchor = 0;
         int support = 0;
         double appearance = 0;
+        PageCurl curl;  // as the last detection measured it; following and re-anchoring fit flat
         OneEuroFilter filters[8];
         Quad smoothed{};
     };
@@ -74,7 +75,10 @@ TrackedFrame PageTracker::Step(const cv::Mat& grey, double timeSeconds, PoseOf p
         s.pageId = t.page;
         s.name = db_.pages[static_cast<size_t>(t.page)].name;
         for (size_t i = 0; i < 4; ++i) s.corners[i] = Point2{t.smoothed[i].x, t.smoothed[i].y};
-        s.pose = poseOf(t.smoothed);
+        const cv::Point2f middle =
+            SeenMiddle(t.smoothed, db_.pages[static_cast<size_t>(t.page)].workSize, t.curl);
+        s.centre = Point2{middle.x, middle.y};
+        s.pose = poseOf(t.smoothed, middle);
         s.appearance = t.appearance;
         s.support = t.support;
         out.pages.push_back(std::move(s));
