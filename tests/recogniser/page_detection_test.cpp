@@ -5,6 +5,7 @@
 // pose's origin stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -73,6 +74,38 @@ TEST(PageDetection, EveryPageIsFoundWithItsCornersUnderHardConditions) {
             EXPECT_LT(MaxCornerError(found[0].corners, view.corners), 5.0);
         }
     }
+}
+
+// Seen from 66 to 70 degrees, a page is foreshortened about threefold along its tilt, and too few
+// of its points match for a first estimate (22 of these 36 views are found at full and half size
+// alone); squeezed across the tilt it looks less steep, and is found whichever way it leans, with
+// its corners in the frame's pixels and never as another page.
+TEST(PageDetection, AVerySteepPageIsFoundWhicheverWayItLeans) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    int page = 0, views = 0, found = 0;
+    std::vector<double> errors;
+    for (double tilt : {66.0, 68.0, 70.0}) {
+        for (double axis = 0; axis < 360; axis += 30) {
+            PageViewSpec spec;
+            spec.tiltDegrees = tilt, spec.tiltAxisDegrees = axis, spec.heightShare = 0.9, spec.noiseSigma = 2;
+            spec.background = ViewBackground::Desk;
+            spec.seed = static_cast<uint64_t>(axis + tilt);
+            page = (page + 5) % recogniser.PageCount();
+            const PageView view = RenderPageView(PageImages()[static_cast<size_t>(page)], spec);
+            const auto seen = recogniser.Detect(view.image.View());
+            ++views;
+            for (const PageSighting& s : seen) {
+                EXPECT_EQ(s.pageId, page) << "tilt " << tilt << ", axis " << axis;
+                if (s.pageId != page) continue;
+                ++found;
+                errors.push_back(MaxCornerError(s.corners, view.corners));
+            }
+        }
+    }
+    EXPECT_GE(found, views - 4);
+    ASSERT_FALSE(errors.empty());
+    std::sort(errors.begin(), errors.end());
+    EXPECT_LT(errors[errors.size() / 2], 5.0);
 }
 
 // From a VGA camera to a 48-megapixel photo, landscape and portrait: the frame is recognised at the

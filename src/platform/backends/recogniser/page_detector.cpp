@@ -2,6 +2,7 @@
 #include "platform/backends/recogniser/page_detector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <opencv2/imgproc.hpp>
 
@@ -99,6 +100,35 @@ int GuidedRefit(const PageTarget& page, const Features& features, cv::Mat& h, st
     from = std::move(guidedFrom);
     to = std::move(guidedTo);
     return support;
+}
+
+// Detection in the frame squeezed to `squeeze` of its size along the direction `angle`, the
+// corners given back in the frame's pixels.
+std::vector<PageDetection> DetectSqueezedAlong(const PageDatabase& db, const GridOrbExtractor& extractor,
+                                               const cv::Mat& grey, double angle, double squeeze,
+                                               const DetectionThresholds& thresholds) {
+    const double c = std::cos(angle), s = std::sin(angle), k = squeeze - 1;
+    const cv::Matx22d a(1 + k * c * c, k * c * s, k * c * s, 1 + k * s * s);
+    const float w = static_cast<float>(grey.cols), h = static_cast<float>(grey.rows);
+    cv::Point2d low(1e12, 1e12), high(-1e12, -1e12);
+    for (const cv::Point2f p : {cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h), cv::Point2f(0, h)}) {
+        const cv::Vec2d q = a * cv::Vec2d(p.x, p.y);
+        low = {std::min(low.x, q[0]), std::min(low.y, q[1])};
+        high = {std::max(high.x, q[0]), std::max(high.y, q[1])};
+    }
+    const cv::Matx33d squeezing(a(0, 0), a(0, 1), -low.x, a(1, 0), a(1, 1), -low.y, 0, 0, 1);
+    const cv::Size size(static_cast<int>(std::ceil(high.x - low.x)),
+                        static_cast<int>(std::ceil(high.y - low.y)));
+    cv::Mat squeezed;
+    cv::warpAffine(grey, squeezed, cv::Matx23d(squeezing.val), size, cv::INTER_AREA, cv::BORDER_CONSTANT);
+    std::vector<PageDetection> found = DetectPages(db, extractor.Extract(squeezed), squeezed.size(),
+                                                   MakeAppearanceFrame(squeezed), thresholds);
+    const cv::Matx33d back = squeezing.inv();
+    for (PageDetection& d : found) {
+        d.workToFrame = back * d.workToFrame;
+        d.corners = ProjectCorners(d.workToFrame, db.pages[static_cast<size_t>(d.page)].workSize);
+    }
+    return found;
 }
 
 }  // namespace
@@ -247,6 +277,19 @@ std::vector<PageDetection> DetectReduced(const PageDatabase& db, const GridOrbEx
         d.corners = ProjectCorners(d.workToFrame, db.pages[static_cast<size_t>(d.page)].workSize);
     }
     return found;
+}
+
+std::vector<PageDetection> DetectSqueezed(const PageDatabase& db, const GridOrbExtractor& extractor,
+                                          const cv::Mat& grey, const DetectionThresholds& thresholds) {
+    if (grey.cols < 64 || grey.rows < 64) return {};
+    constexpr int kDirections = 4;
+    constexpr double kSqueeze = 0.5;  // a page tilted by 60 degrees looks square on again
+    for (int k = 0; k < kDirections; ++k) {
+        std::vector<PageDetection> found =
+            DetectSqueezedAlong(db, extractor, grey, k * CV_PI / kDirections, kSqueeze, thresholds);
+        if (!found.empty()) return found;
+    }
+    return {};
 }
 
 }  // namespace ardeno::recogniser
