@@ -1,8 +1,11 @@
 // Tracking across a sequence: a page found once stays found (one Found event) and close to its
 // true corners while the camera moves, and is reported lost soon after it leaves the view;
 // Reset forgets it without an event; a sequence whose frames change size keeps its page, with
-// corners in each frame's own pixels.
+// corners in each frame's own pixels; a page held steeply from the first frame is found within a
+// few frames.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "recogniser_support.h"
 
@@ -114,6 +117,37 @@ TEST(PageTracking, APageStaysFoundWhenTheFramesChangeSize) {
         EXPECT_LT(MaxCornerError(result.pages[0].corners, view.corners), 5.0 * pixelsPerVgaPixel);
     }
     recogniser.Reset();
+}
+
+// Held at 66 to 70 degrees from the first frame, in a trembling hand: too steep for the plain
+// search (see the still detection's steep views), found once a frame squeezed across its tilt is
+// tried, one direction a frame, so within the first few frames, and then followed.
+TEST(PageTracking, APageHeldSteeplyFromTheStartIsFoundWithinAFewFrames) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    struct Start {
+        double tilt, axis;
+        int page;
+    };
+    for (const Start& start : {Start{70, 0, 8}, Start{68, 180, 4}, Start{70, 270, 1}}) {
+        SCOPED_TRACE("tilt " + std::to_string(start.tilt) + ", axis " + std::to_string(start.axis));
+        recogniser.Reset();
+        int first = -1;
+        for (int frame = 0; frame < 10; ++frame) {
+            PageViewSpec spec;
+            spec.tiltDegrees = start.tilt + 0.5 * std::sin(frame * 0.7), spec.tiltAxisDegrees = start.axis;
+            spec.heightShare = 0.9, spec.noiseSigma = 2, spec.background = ViewBackground::Desk;
+            spec.shiftX = 0.004 * std::sin(frame * 1.7), spec.rollDegrees = 0.4 * std::sin(frame * 0.9);
+            spec.seed = static_cast<uint64_t>(start.axis + start.tilt);
+            const PageView view = RenderPageView(PageImages()[static_cast<size_t>(start.page)], spec);
+            const TrackedFrame result = recogniser.Track(view.image.View(), frame / 30.0);
+            for (const PageSighting& s : result.pages) {
+                EXPECT_EQ(s.pageId, start.page);
+                if (first < 0) first = frame + 1;
+            }
+        }
+        EXPECT_GT(first, 0);
+        EXPECT_LE(first, 5);
+    }
 }
 
 }  // namespace

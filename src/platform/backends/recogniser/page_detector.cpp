@@ -280,16 +280,12 @@ std::vector<PageDetection> DetectReduced(const PageDatabase& db, const GridOrbEx
 }
 
 std::vector<PageDetection> DetectSqueezed(const PageDatabase& db, const GridOrbExtractor& extractor,
-                                          const cv::Mat& grey, const DetectionThresholds& thresholds) {
+                                          const cv::Mat& grey, int direction,
+                                          const DetectionThresholds& thresholds) {
     if (grey.cols < 64 || grey.rows < 64) return {};
-    constexpr int kDirections = 4;
     constexpr double kSqueeze = 0.5;  // a page tilted by 60 degrees looks square on again
-    for (int k = 0; k < kDirections; ++k) {
-        std::vector<PageDetection> found =
-            DetectSqueezedAlong(db, extractor, grey, k * CV_PI / kDirections, kSqueeze, thresholds);
-        if (!found.empty()) return found;
-    }
-    return {};
+    const double angle = (direction % kSqueezeDirections) * CV_PI / kSqueezeDirections;
+    return DetectSqueezedAlong(db, extractor, grey, angle, kSqueeze, thresholds);
 }
 
 }  // namespace ardeno::recogniser

@@ -53,12 +53,15 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
 std::vector<PageDetection> DetectReduced(const PageDatabase& db, const GridOrbExtractor& extractor,
                                          const cv::Mat& grey, const DetectionThresholds& thresholds = {});
 
-// Detection in the frame squeezed to half along one direction, then the next (four directions
-// half a turn round), until a page is found; the corners are given back in the frame's pixels. A
-// page seen at 55 to 70 degrees is foreshortened two- to threefold along its tilt, and too few of
-// its points match; squeezed across the tilt, it looks as if seen from about 30 degrees less, where
-// they do. For a still where the full- and half-size detections found nothing.
+// Detection in the frame squeezed to half along one of kSqueezeDirections directions (spread over
+// half a turn), the corners given back in the frame's pixels. A page seen at 55 to 70 degrees is
+// foreshortened two- to threefold along its tilt, and too few of its points match; squeezed across
+// the tilt, it looks as if seen from about 30 degrees less, where they do. For a frame where the
+// full- and half-size detections found nothing: a still tries every direction, the tracker one
+// a frame while it follows no page.
+inline constexpr int kSqueezeDirections = 4;
 std::vector<PageDetection> DetectSqueezed(const PageDatabase& db, const GridOrbExtractor& extractor,
-                                          const cv::Mat& grey, const DetectionThresholds& thresholds = {});
+                                          const cv::Mat& grey, int direction,
+                                          const DetectionThresholds& thresholds = {});
 
 }  // namespace ardeno::recogniser

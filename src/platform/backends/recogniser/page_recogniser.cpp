@@ -92,7 +92,8 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
     std::vector<PageDetection> found =
         DetectPages(*impl_->db, impl_->extractor.Extract(grey), grey.size(), MakeAppearanceFrame(grey));
     if (found.empty()) found = DetectReduced(*impl_->db, impl_->extractor, grey);
-    if (found.empty()) found = DetectSqueezed(*impl_->db, impl_->extractor, grey);
+    for (int k = 0; k < kSqueezeDirections && found.empty(); ++k)
+        found = DetectSqueezed(*impl_->db, impl_->extractor, grey, k);
     for (const PageDetection& d : found) {
         PageSighting s;
         s.pageId = d.page;

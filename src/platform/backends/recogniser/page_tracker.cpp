@@ -42,6 +42,7 @@ void PageTracker::Reset() {
     previousPyramid_.clear();
     frameSize_ = {};
     sinceSeek_ = 0;
+    squeezeTurn_ = 0;
 }
 
 void PageTracker::Seed(Track& track, const Features& features, cv::Size frameSize) {
@@ -192,8 +193,15 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
         std::vector<int> followed;
         for (const Track& t : tracks_)
             if (t.missed == 0) followed.push_back(t.page);
-        for (const PageDetection& d :
-             DetectPages(db_, features, size, appearance, ReanchorThresholds(), followed)) {
+        std::vector<PageDetection> detections =
+            DetectPages(db_, features, size, appearance, ReanchorThresholds(), followed);
+        // While no page is followed, each frame also tries the frame squeezed along the next
+        // direction in turn: a page held steeply from the start is found within a few frames.
+        if (detections.empty() && tracks_.empty()) {
+            detections = DetectSqueezed(db_, extractor_, grey, squeezeTurn_, ReanchorThresholds());
+            squeezeTurn_ = (squeezeTurn_ + 1) % kSqueezeDirections;
+        }
+        for (const PageDetection& d : detections) {
             auto it = std::find_if(tracks_.begin(), tracks_.end(),
                                    [&](const Track& t) { return t.page == d.page; });
             if (it == tracks_.end()) {

@@ -64,6 +64,7 @@ private:
     std::vector<cv::Mat> previousPyramid_;
     cv::Size frameSize_;  // of the frames seen last
     int sinceSeek_ = 0;
+    int squeezeTurn_ = 0;  // the direction the next search squeezes the frame along
 };
 
 template <typename PoseOf>
