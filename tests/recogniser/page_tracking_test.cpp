@@ -121,7 +121,7 @@ TEST(PageTracking, APageStaysFoundWhenTheFramesChangeSize) {
 
 // Held at 66 to 70 degrees from the first frame, in a trembling hand: too steep for the plain
 // search (see the still detection's steep views), found once a frame squeezed across its tilt is
-// tried, one direction a frame, so within the first few frames, and then followed.
+// tried, one direction every other frame, so within the first ten frames, and then followed.
 TEST(PageTracking, APageHeldSteeplyFromTheStartIsFoundWithinAFewFrames) {
     PageRecogniser& recogniser = SharedRecogniser();
     struct Start {
@@ -146,7 +146,7 @@ TEST(PageTracking, APageHeldSteeplyFromTheStartIsFoundWithinAFewFrames) {
             }
         }
         EXPECT_GT(first, 0);
-        EXPECT_LE(first, 5);
+        EXPECT_LE(first, 10);
     }
 }
 

@@ -195,11 +195,13 @@ std::vector<PageEvent> PageTracker::Advance(const cv::Mat& grey, double timeSeco
             if (t.missed == 0) followed.push_back(t.page);
         std::vector<PageDetection> detections =
             DetectPages(db_, features, size, appearance, ReanchorThresholds(), followed);
-        // While no page is followed, each frame also tries the frame squeezed along the next
-        // direction in turn: a page held steeply from the start is found within a few frames.
+        // While no page is followed, every other frame also tries the frame squeezed along the next
+        // direction in turn: a page held steeply from the start is found within a few frames, and
+        // a camera looking at no page pays for one squeezed search in two frames.
         if (detections.empty() && tracks_.empty()) {
-            detections = DetectSqueezed(db_, extractor_, grey, squeezeTurn_, ReanchorThresholds());
-            squeezeTurn_ = (squeezeTurn_ + 1) % kSqueezeDirections;
+            if (squeezeTurn_ % 2 == 0)
+                detections = DetectSqueezed(db_, extractor_, grey, squeezeTurn_ / 2, ReanchorThresholds());
+            squeezeTurn_ = (squeezeTurn_ + 1) % (2 * kSqueezeDirections);
         }
         for (const PageDetection& d : detections) {
             auto it = std::find_if(tracks_.begin(), tracks_.end(),

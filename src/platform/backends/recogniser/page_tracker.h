@@ -64,7 +64,7 @@ private:
     std::vector<cv::Mat> previousPyramid_;
     cv::Size frameSize_;  // of the frames seen last
     int sinceSeek_ = 0;
-    int squeezeTurn_ = 0;  // the direction the next search squeezes the frame along
+    int squeezeTurn_ = 0;  // frames searched without a page, modulo two per squeeze direction
 };
 
 template <typename PoseOf>
