@@ -70,18 +70,32 @@ Runtime::~Runtime() {
     Resources::Clear();
 }
 
+namespace {
+
+// Builds a scene file (and the templates it names) to find its faults, and drops what it built.
+void CheckScene(World& world, const std::filesystem::path& root, const std::string& scene,
+                std::vector<ContentError>* errors) {
+    std::string error;
+    auto file = ResolveContentPath(root, "scenes/" + scene, ".json", &error);
+    if (!file) {
+        errors->push_back({ContentLoader::ShownName(root / "scenes" / (scene + ".json")), 0, error});
+        return;
+    }
+    if (auto roots = ContentLoader::BuildFile(*file, ContentLoader::FileKind::Scene, errors))
+        for (SceneObject* r : *roots) world.Destroy(r);
+}
+
+}  // namespace
+
+bool Runtime::ValidateFirstScene(const std::filesystem::path& root, std::vector<ContentError>* errors) {
+    const size_t before = errors->size();
+    CheckScene(world_, root, SceneLoader::BuildList().front(), errors);
+    return errors->size() == before;
+}
+
 bool Runtime::ValidateContent(const std::filesystem::path& root, std::vector<ContentError>* errors) {
     const size_t before = errors->size();
-    for (const std::string& scene : SceneLoader::BuildList()) {
-        std::string error;
-        auto file = ResolveContentPath(root, "scenes/" + scene, ".json", &error);
-        if (!file) {
-            errors->push_back({ContentLoader::ShownName(root / "scenes" / (scene + ".json")), 0, error});
-            continue;
-        }
-        if (auto roots = ContentLoader::BuildFile(*file, ContentLoader::FileKind::Scene, errors))
-            for (SceneObject* r : *roots) world_.Destroy(r);
-    }
+    for (const std::string& scene : SceneLoader::BuildList()) CheckScene(world_, root, scene, errors);
     std::error_code ec;
     const std::filesystem::path templates = root / "templates";
     if (std::filesystem::is_directory(templates, ec)) {
@@ -97,15 +111,28 @@ bool Runtime::ValidateContent(const std::filesystem::path& root, std::vector<Con
         }
     }
     Resources::CheckCodeNamedAssets(errors);
-    world_.EndFrame();
     return errors->size() == before;
+}
+
+bool Runtime::AwaitLateContent() {
+    if (!arrive_ || lateContentPresent_) return true;
+    std::string error;
+    if (!arrive_(&error)) {
+        Log::Error("the content of the next screen could not be fetched: " + error);
+        return false;
+    }
+    lateContentPresent_ = true;
+    return ValidateContent(Resources::ContentRoot(), &lateErrors_);
 }
 
 bool Runtime::Start(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors) {
     Resources::SetContentRoot(contentRoot);
     if (!Fonts::Load(contentRoot, errors)) return false;
     if (!ReadBuildList(contentRoot, errors)) return false;
-    if (!ValidateContent(contentRoot, errors)) return false;
+    const bool checked =
+        arrive_ ? ValidateFirstScene(contentRoot, errors) : ValidateContent(contentRoot, errors);
+    world_.EndFrame();
+    if (!checked) return false;
     if (startHook_) startHook_();
     if (!SceneLoader::CompleteLoad(SceneLoader::BuildList().front())) {
         errors->push_back(
@@ -128,7 +155,10 @@ void Runtime::RunFrame(float unscaledStep) {
     Preferences::AdvanceTime(Time::UnscaledDeltaTime());
     if (SceneLoader::HasPendingLoad()) {
         if (leaving_) leaving_();
-        SceneLoader::CompleteLoad();
+        if (AwaitLateContent())
+            SceneLoader::CompleteLoad();
+        else
+            SceneLoader::DropPendingLoad();
     }
     if (render_) render_();
     world_.EndFrame();
@@ -136,7 +166,7 @@ void Runtime::RunFrame(float unscaledStep) {
 }
 
 bool Runtime::QuitRequested() const {
-    return Application::QuitRequested();
+    return Application::QuitRequested() || !lateErrors_.empty();
 }
 
 }  // namespace ardeno

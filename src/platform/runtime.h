@@ -39,6 +39,14 @@ public:
     // picture while the load blocks. It is no frame of its own: frame numbers and the trace are
     // the same with it or without it.
     void SetLeavingStep(std::function<void()> present) { leaving_ = std::move(present); }
+    // Content that arrives after start-up (a page that fetches what its first scene does not
+    // show). Set before Start: Start then checks the first scene only, and before any later scene
+    // load completes, `arrive` makes the rest of the content present (it may block meanwhile) and
+    // all of it is checked as Start checks it otherwise. An arrival that fails writes one error
+    // line and drops that load (the scene stays; a later load tries again); a fault in the content
+    // that arrived ends the run as a start-up fault would: LateContentErrors, QuitRequested.
+    void SetLateContent(std::function<bool(std::string* error)> arrive) { arrive_ = std::move(arrive); }
+    const std::vector<ContentError>& LateContentErrors() const { return lateErrors_; }
 
     long FrameNumber() const { return frame_; }
     bool QuitRequested() const;
@@ -46,11 +54,17 @@ public:
 
 private:
     bool ValidateContent(const std::filesystem::path& root, std::vector<ContentError>* errors);
+    bool ValidateFirstScene(const std::filesystem::path& root, std::vector<ContentError>* errors);
+    // Before a scene load completes: false when the load cannot go on (the content is missing).
+    bool AwaitLateContent();
 
     World world_;
     std::function<void()> render_;
     std::function<void()> leaving_;
     std::function<void()> startHook_;
+    std::function<bool(std::string*)> arrive_;
+    bool lateContentPresent_ = false;
+    std::vector<ContentError> lateErrors_;
     long frame_ = 0;
 };
 

@@ -63,6 +63,10 @@ bool SceneLoader::HasPendingLoad() {
     return State().pending.has_value();
 }
 
+void SceneLoader::DropPendingLoad() {
+    State().pending.reset();
+}
+
 int SceneLoader::Subscribe(LoadedHandler handler) {
     LoaderState& s = State();
     s.handlers.push_back({s.nextId, std::move(handler)});

@@ -32,6 +32,8 @@ public:
     // For the runtime.
     static void SetBuildList(std::vector<std::string> scenes);
     static bool HasPendingLoad();
+    // Forgets the pending load (its content could not be had): the active scene stays.
+    static void DropPendingLoad();
     // Performs the pending load (or loads `name` at once when given); returns false with the
     // content errors logged when the scene cannot be built.
     static bool CompleteLoad(std::optional<std::string> name = std::nullopt);
