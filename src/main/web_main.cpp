@@ -2,7 +2,8 @@
 // line (--script PATH after fetching the script into the file system, --prefs :memory:,
 // --full-unlock, --hold-screenshots); this reads it as the desktop does, opens the preferences
 // (kept by the browser unless throw-away), starts the runtime on the content packaged with the
-// page, and runs the app on the page's canvas in real time, or the script with the fixed step. The
+// page (the rest arrives before the first scene load that may need it), and runs the app on the
+// page's canvas in real time, or the script with the fixed step. The
 // trace always goes to standard output, which the browser's console shows line by line; a script's
 // end prints "script: exit N" with the desktop's status.
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/backends/web/web_canvas.h"
 #include "platform/backends/web/web_frame_loop.h"
 #include "platform/backends/web/web_input.h"
+#include "platform/backends/web/web_late_content.h"
 #include "platform/backends/web/web_storage.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -70,6 +72,12 @@ std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& path) {
     auto commands = ParseScript(text, AutomationDriver::ExtraValidators(), &error);
     if (!commands) std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
     return commands;
+}
+
+// A fault in the content that arrived late ends the run as a fault found at start-up does.
+bool ReportLateContentFaults(const Runtime& runtime) {
+    for (const ContentError& e : runtime.LateContentErrors()) std::fprintf(stderr, "%s\n", e.Text().c_str());
+    return !runtime.LateContentErrors().empty();
 }
 
 // The preferences: a SQLite file in the folder the browser keeps (so progress survives a reload and
@@ -126,6 +134,10 @@ int Run(std::vector<std::string> args) {
     Runtime runtime;
     TraceRecorder trace(runtime, stdout);
     if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
+    runtime.SetLateContent(web::AwaitLateContent);
+    // While a scene waits for its content, the page shows the scene being left (its loading
+    // indicator) under the page's progress bar.
+    runtime.SetLeavingStep([&] { canvas->Present(runtime.GetWorld()); });
     std::vector<ContentError> errors;
     if (!runtime.Start(kContentRoot, &errors)) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
@@ -133,7 +145,7 @@ int Run(std::vector<std::string> args) {
     }
     if (!options.script) {
         web::RunWebLoop(runtime, *canvas, input);
-        return 0;
+        return ReportLateContentFaults(runtime) ? kExitBadInput : 0;
     }
     // The script feeds the input and the fixed step; the canvas shows every frame.
     runtime.SetRenderStep([&] {
@@ -144,7 +156,7 @@ int Run(std::vector<std::string> args) {
     AutomationDriver driver(runtime, options.step, trace);
     const int status = driver.Run(commands);
     runtime.SetRenderStep(nullptr);
-    return Finish(status);
+    return Finish(ReportLateContentFaults(runtime) ? kExitBadInput : status);
 }
 
 }  // namespace

@@ -12,8 +12,12 @@ namespace ardeno::web {
 
 namespace {
 
-EM_ASYNC_JS(void, ardeno_web_next_frame, (),
-            { await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); }); });
+// The first wait follows the first frame drawn: the page hears of it (Module.ardenoFirstFrame).
+EM_ASYNC_JS(void, ardeno_web_next_frame, (), {
+    if (!Module.ardenoFrameShown && Module.ardenoFirstFrame) Module.ardenoFirstFrame();
+    Module.ardenoFrameShown = true;
+    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
 
 // The page's ardenoResume() counts a resume, or wakes the wait that is pending.
 EM_ASYNC_JS(void, ardeno_web_wait_resume, (), {
