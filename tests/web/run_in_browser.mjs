@@ -21,6 +21,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { basename, extname, join, normalize, resolve } from "node:path";
 import puppeteer from "puppeteer-core";
+import { isContentCase, runContentCase } from "./content_cases.mjs";
 
 const [siteDir, testsDir, outDir, ...cases] = process.argv.slice(2);
 const kPageTimeoutMs = 180000;
@@ -29,9 +30,15 @@ const kTypes = {
   ".data": "application/octet-stream", ".ardeno": "text/plain",
 };
 
-// The site at the top, the tests folder under /tests/; nothing outside either.
+// The site at the top, the tests folder under /tests/; nothing outside either. A content case
+// may have the server refuse some paths (503).
+let refused = null;
 function serve(request, response) {
   const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+  if (refused && refused(path)) {
+    response.writeHead(503).end();
+    return;
+  }
   const [root, rest] = path.startsWith("/tests/") ? [testsDir, path.slice(7)] : [siteDir, path.slice(1) || "index.html"];
   const file = resolve(root, normalize(rest));
   if (!file.startsWith(resolve(root) + "/") || !existsSync(file) || !statSync(file).isFile()) {
@@ -169,6 +176,10 @@ try {
   for (const entry of cases) {
     if (entry === "live") {
       if (!(await runLive(browser, origin))) failed++;
+      continue;
+    }
+    if (isContentCase(entry)) {
+      if (!(await runContentCase(entry, browser, origin, emulatePhone, (test) => { refused = test; }))) failed++;
       continue;
     }
     const m = /^(.+)=(\d+)(!?)(@landscape)?(@stored)?$/.exec(entry);

@@ -1,0 +1,114 @@
+// The web build's content cases for run_in_browser.mjs, each in a browser context of its own (no
+// stored site, no service worker from another case):
+// "first-screen": the first frame is drawn before any car model is asked for, and the late content
+//   then arrives (the page's wait for it settles without a reason);
+// "offline": after a first visit the service worker holds the site; with the network gone a reload
+//   draws the first screen again and the late content comes from the stored site;
+// "late-content-refused": the server refuses the late content, and the scene switch stays on the
+//   menu with its one error line (tests/web/scripts/late_content_refused.ardeno).
+const kWaitMs = 120000;
+
+async function until(page, test, what) {
+  const deadline = Date.now() + kWaitMs;
+  while (!(await page.evaluate(test))) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((wake) => setTimeout(wake, 100));
+  }
+}
+
+const firstFrameShown = () => performance.getEntriesByName("ardeno-first-frame").length > 0;
+
+// Opens the page in a fresh context; console errors and page errors are collected.
+async function open(browser, emulatePhone, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await emulatePhone(page, false);
+  const errors = [];
+  const lines = [];
+  page.on("console", (message) => {
+    if (process.env.ARDENO_WEB_CONSOLE) console.log(`  [${message.type()}] ${message.text()}`);
+    if (message.type() === "error") errors.push(message.text());
+    lines.push(message.text());
+  });
+  page.on("pageerror", (failure) => errors.push(`page error: ${failure.message}`));
+  await page.goto(url);
+  return { context, page, errors, lines };
+}
+
+async function firstScreen(browser, origin, emulatePhone) {
+  const { context, page, errors } = await open(browser, emulatePhone, `${origin}/index.html?prefs=memory`);
+  const problems = [];
+  await until(page, firstFrameShown, "the first frame");
+  const early = await page.evaluate(() => {
+    const shown = performance.getEntriesByName("ardeno-first-frame")[0].startTime;
+    return performance.getEntriesByType("resource")
+      .filter((r) => r.name.includes("/content/models/") && r.startTime < shown).map((r) => r.name);
+  });
+  if (early.length) problems.push(`models asked for before the first frame: ${early.join(", ")}`);
+  const reason = await page.evaluate(() => Module.ardenoLateContent());
+  if (reason !== "") problems.push(`the late content did not arrive: ${reason}`);
+  await context.close();
+  return [...problems, ...errors.map((e) => `console error: ${e}`)];
+}
+
+async function offline(browser, origin, emulatePhone) {
+  const { context, page, errors } = await open(browser, emulatePhone, `${origin}/index.html?prefs=memory`);
+  await until(page, firstFrameShown, "the first frame");
+  await until(page, () => navigator.serviceWorker.controller !== null, "the service worker to take over");
+  await page.setOfflineMode(true);
+  await page.reload();
+  const problems = [];
+  await until(page, firstFrameShown, "the first frame offline");
+  const reason = await page.evaluate(() => Module.ardenoLateContent());
+  if (reason !== "") problems.push(`the late content did not come from the stored site: ${reason}`);
+  await context.close();
+  return [...problems, ...errors.map((e) => `console error: ${e}`)];
+}
+
+async function refused(browser, origin, emulatePhone, refuse) {
+  refuse((path) => path.startsWith("/content/"));
+  try {
+    const script = "tests/web/scripts/late_content_refused.ardeno";
+    const { context, page, errors, lines } =
+      await open(browser, emulatePhone, `${origin}/index.html?script=${script}&prefs=memory`);
+    await until(page, () => document.getElementById("message").textContent !== "", "the page's message");
+    const deadline = Date.now() + kWaitMs;
+    while (!lines.some((l) => /^script: exit \d+$/.test(l)) && Date.now() < deadline)
+      await new Promise((wake) => setTimeout(wake, 100));
+    const problems = [];
+    const exit = lines.find((l) => /^script: exit \d+$/.test(l));
+    if (exit !== "script: exit 0") problems.push(`${exit ?? "no exit line"}, expected script: exit 0`);
+    const message = await page.evaluate(() => document.getElementById("message").textContent);
+    if (!message.includes("HTTP 503")) problems.push(`the page says "${message}"`);
+    await context.close();
+    // The browser itself reports each refused request on the console.
+    const others = errors.filter((e) => !e.startsWith("Failed to load resource: the server responded with a status of 503"));
+    return [...problems, ...others.map((e) => `console error: ${e}`)];
+  } finally {
+    refuse(null);
+  }
+}
+
+const kCases = {
+  "first-screen": ["first screen without the models, then the late content", firstScreen],
+  "offline": ["offline after the first visit", offline],
+  "late-content-refused": ["the late content refused: the menu stays, one error line", refused],
+};
+
+export function isContentCase(name) {
+  return name in kCases;
+}
+
+// Runs one case; true when it holds.
+export async function runContentCase(name, browser, origin, emulatePhone, refuse) {
+  const [what, run] = kCases[name];
+  let problems;
+  try {
+    problems = await run(browser, origin, emulatePhone, refuse);
+  } catch (failure) {
+    problems = [failure.message];
+  }
+  console.log(`${problems.length ? "FAIL" : "ok"}   ${name}: ${what}`);
+  for (const problem of problems) console.log(`       ${problem}`);
+  return problems.length === 0;
+}
