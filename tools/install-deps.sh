@@ -6,9 +6,9 @@
 # unless a `node` is already on PATH from elsewhere (Debian's npm would conflict with it).
 # `tools/install-deps.sh web` adds what building, serving and testing the web build need:
 # Emscripten, dpkg-dev (to unpack source packages), Tcl (SQLite's source build), the JSON reader's
-# headers, Python (the static server), Chromium with its sandbox and Node.js (the browser tests),
-# the same way. It prints one line per stage; apt's and
-# dpkg's own output goes to a log file (ARDENO_INSTALL_LOG, default
+# headers, Python (the static server), openssl (the certificate of the HTTPS server for phones),
+# Chromium with its sandbox and Node.js (the browser tests), the same way. It prints one line per
+# stage; apt's and dpkg's own output goes to a log file (ARDENO_INSTALL_LOG, default
 # ~/.cache/ardeno-catalogue/install.log), whose end is shown when a stage fails.
 set -euo pipefail
 
@@ -30,7 +30,7 @@ for group in "$@"; do
       ;;
     web)
       # chromium-sandbox: the browser's own sandbox where user namespaces are not to be had
-      packages+=(emscripten dpkg-dev tcl make gcc nlohmann-json3-dev python3 chromium chromium-sandbox)
+      packages+=(emscripten dpkg-dev tcl make gcc nlohmann-json3-dev python3 openssl chromium chromium-sandbox)
       command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
       ;;
     *) echo "usage: tools/install-deps.sh [bench] [web]" >&2; exit 2 ;;
