@@ -3,7 +3,7 @@
 figure with its workload, its value, its goal, the ratio to its floor or peer (named in the row, run
 on the same work in the same run), and whether the goal is met. Google Benchmark programs are read from their JSON output (the median
 of the repetitions where there are repetitions); the page recogniser's programs and the tween
-peer's lines from the text they print. A figure whose benchmark did not run shows "not run".
+peer's lines from the text they print; the web page's figures from its own JSON. A figure whose benchmark did not run shows "not run".
 Usage: bench/bench_table.py RESULTS_DIR
 """
 import json
@@ -57,6 +57,11 @@ class Results:
     def counter(self, program, name, counter):
         r = self.run(program, name)
         return None if r is None or counter not in r else float(r[counter])
+
+    def document(self, program):
+        """A program's own JSON figures (an object), or an empty one when it did not run."""
+        path = self.folder / f"{program}.json"
+        return json.loads(path.read_text()) if path.exists() else {}
 
     def text(self, program):
         path = self.folder / f"{program}.txt"
@@ -149,6 +154,26 @@ def figures(res):
         add(f"{label}, whole process{spread}", t, "ms", "≤ 2× peer", lambda v, r: r <= 2, ratio(t, p),
             f"{peer} ({p:.0f} ms{peer_spread[:-1].replace(' (', ', ') + ')' if peer_spread else ')'}"
             if p is not None else peer)
+
+    web = res.document("web_page")
+    mib = 1024 * 1024
+    cold = web.get("startup_cold_ms")
+    add("Web page: start-up to the first frame, cold cache (fresh browser context), Chromium headless", cold, "ms",
+        "≤ 3 s", lambda v, r: v <= 3000)
+    add("Web page: start-up to the first frame, warm (the service worker's copy)", web.get("startup_warm_ms"), "ms",
+        r=ratio(web.get("startup_warm_ms"), cold), peer="cold cache")
+    total = web.get("total_gzip_bytes")
+    add("Web page: compressed transfer, everything (gzip 6)", total / mib if total else None, "MiB", "≤ 25 MB",
+        lambda v, r: v * mib <= 25e6)
+    first = web.get("first_screen_gzip_bytes")
+    add("Web page: compressed transfer before the first screen", first / mib if first else None, "MiB",
+        r=ratio(first, total), peer="of everything")
+    for key, desktop, label in (("menu_frame_ms", "BM_MainMenuFrameRendered", "main menu"),
+                                ("showroom_frame_ms", "BM_ShowroomOneCarRendered", "showroom, one car")):
+        page = web.get(key)
+        add(f"Web page: {label} frame in Chromium (SwiftShader), 1280×720", page, "ms",
+            r=ratio(page, res.time("render_frame_bench", desktop, "real_time", "ms")),
+            peer="desktop build's rendered frame (Mesa, offscreen, read back)")
 
     n = res.number
     add("Recogniser, still: recall", n("recogniser_still", r"^recall \(right page found\)\s+([\d.]+)%"), "%",

@@ -3,7 +3,8 @@
 # table (bench/bench_table.py): figure, value, goal, ratio to its baseline or peer, met or missed.
 # Start-up runs on two cores, everything else on one (taskset), one benchmark at a time; the
 # JavaScript tween peers (tween.js, GSAP) and the minimal SDL program of the start-up run in the
-# same run (bench/peers/; compare_tween.sh needs node and npm). Usage: bench/run_all.sh [--quick]  (--quick: shorter runs and fewer recogniser views, for
+# same run (bench/peers/; compare_tween.sh needs node and npm); the web page in Chromium when it is
+# built (bench/web/page_bench.mjs). Usage: bench/run_all.sh [--quick]  (--quick: shorter runs and fewer recogniser views, for
 # a look in a few minutes; the figures are noisier). Results: build/release/bench-results/.
 # The hand-held stills (recogniser_handheld.txt) keep their own per-condition table, with their
 # naive peers. BENCH_CORES="A B" picks the two cores (default: the machine's last two).
@@ -78,6 +79,17 @@ echo "== tween_bench with the JavaScript peers (bench/peers/compare_tween.sh)"
 taskset -c "$core_b" bench/peers/compare_tween.sh "$build" --benchmark_out="$out/tween_bench.json" \
   --benchmark_out_format=json --peer_runs=3 >"$out/tween_bench.txt" 2>"$out/tween_bench.err" ||
   { cat "$out/tween_bench.err" >&2; echo "tween_bench failed" >&2; exit 1; }
+
+# The web page in Chromium, on the two start-up cores, when the site and the browser test's driver
+# are built (tools/web/build-site.sh --test-driver).
+if [ -f build/web/site/sw.js ] && [ -d tests/web/node_modules/puppeteer-core ] && [ -x /usr/bin/chromium ]; then
+  echo "== web page (Chromium, two cores)"
+  taskset -c "$core_a,$core_b" node bench/web/page_bench.mjs build/web/site bench/web tests/web \
+    "$([ $quick -eq 1 ] && echo 3 || echo 9)" >"$out/web_page.json" 2>"$out/web_page.err" ||
+    { cat "$out/web_page.err" >&2; echo "web page benchmark failed" >&2; exit 1; }
+else
+  echo "== web page: not run (no web build with its test driver: tools/web/build-site.sh --test-driver)"
+fi
 
 echo
 python3 bench/bench_table.py "$out" | tee "$out/table.txt"
