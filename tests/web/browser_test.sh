@@ -4,9 +4,10 @@
 # free of errors, the first-run flag survives a reload (first_start, then second_start on the
 # stored preferences), the live page is driven by Escape, a tap and the back step, and the content
 # cases (tests/web/content_cases.mjs) hold: the first screen without the models, offline after a
-# visit, a refused fetch reported; screenshots land in the working folder. The desktop's scripts
-# that reach the catalogue assume a landscape screen, so those run in landscape. Skipped (77) unless the web build (cmake --preset web), Chromium and
-# the driver's npm packages are there.
+# visit, a new version taking over, a refused fetch reported. Screenshots land in the working
+# folder. The desktop's scripts that reach the catalogue assume a landscape screen, so those run
+# in landscape. Skipped (77) unless the web build (cmake --preset web), Chromium and the driver's
+# npm packages are there.
 # Usage: browser_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -22,7 +23,7 @@ command -v node >/dev/null || skip "no node"
 mkdir -p web-screenshots
 exec node "$source_dir/tests/web/run_in_browser.mjs" "$site" "$source_dir/tests" "$PWD/web-screenshots" \
   live \
-  first-screen offline late-content-refused \
+  first-screen offline new-version late-content-refused \
   tests/web/scripts/first_start.ardeno=0@stored \
   tests/web/scripts/second_start.ardeno=0@stored \
   tests/scripts/menu_screen.ardeno=0 \

@@ -5,12 +5,15 @@
 // "offline": after a first visit the service worker holds the site; with the network gone a reload
 //   draws the first screen again and the late content comes from the stored site;
 // "late-content-refused": the server refuses the late content, and the scene switch stays on the
-//   menu with its one error line (tests/web/scripts/late_content_refused.ardeno).
+//   menu with its one error line (tests/web/scripts/late_content_refused.ardeno);
+// "new-version": a rebuilt site (another version in sw.js) is stored beside the old one, takes
+//   over as the page next opens, and the old version's cache is gone.
 const kWaitMs = 120000;
 
-async function until(page, test, what) {
+// Polls a test in the page; a page that is navigating meanwhile counts as not yet.
+async function until(page, test, what, ...args) {
   const deadline = Date.now() + kWaitMs;
-  while (!(await page.evaluate(test))) {
+  while (!(await page.evaluate(test, ...args).catch(() => false))) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((wake) => setTimeout(wake, 100));
   }
@@ -65,8 +68,8 @@ async function offline(browser, origin, emulatePhone) {
   return [...problems, ...errors.map((e) => `console error: ${e}`)];
 }
 
-async function refused(browser, origin, emulatePhone, refuse) {
-  refuse((path) => path.startsWith("/content/"));
+async function refused(browser, origin, emulatePhone, intercept) {
+  intercept((path) => (path.startsWith("/content/") ? { status: 503 } : null));
   try {
     const script = "tests/web/scripts/late_content_refused.ardeno";
     const { context, page, errors, lines } =
@@ -85,14 +88,42 @@ async function refused(browser, origin, emulatePhone, refuse) {
     const others = errors.filter((e) => !e.startsWith("Failed to load resource: the server responded with a status of 503"));
     return [...problems, ...others.map((e) => `console error: ${e}`)];
   } finally {
-    refuse(null);
+    intercept(null);
   }
+}
+
+async function newVersion(browser, origin, emulatePhone, intercept) {
+  const { context, page, errors } = await open(browser, emulatePhone, `${origin}/index.html?prefs=memory`);
+  const problems = [];
+  try {
+    await until(page, firstFrameShown, "the first frame");
+    await until(page, () => navigator.serviceWorker.controller !== null, "the service worker to take over");
+    // The rebuilt site: the same files under another version.
+    const [stored] = await page.evaluate(() => caches.keys());
+    const version = stored.slice("ardeno-catalogue-".length);
+    const next = `${stored}-next`;
+    const worker = (await (await fetch(`${origin}/sw.js`)).text()).replace(`"${version}"`, `"${version}-next"`);
+    intercept((path) => (path === "/sw.js" ? { status: 200, type: "text/javascript", body: worker } : null));
+    await page.reload();
+    await until(page, async (name) => (await navigator.serviceWorker.getRegistration()).waiting !== null ||
+      (await caches.keys()).includes(name), "the new version to be stored", next);
+    await page.reload();
+    await until(page, async (name) => performance.getEntriesByName("ardeno-first-frame").length > 0 &&
+      (await caches.keys()).join() === name, "the new version to take over alone", next);
+    if (await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null))
+      problems.push("a version still waits");
+  } finally {
+    intercept(null);
+  }
+  await context.close();
+  return [...problems, ...errors.map((e) => `console error: ${e}`)];
 }
 
 const kCases = {
   "first-screen": ["first screen without the models, then the late content", firstScreen],
   "offline": ["offline after the first visit", offline],
   "late-content-refused": ["the late content refused: the menu stays, one error line", refused],
+  "new-version": ["a new version takes over as the page opens; the old one's cache goes", newVersion],
 };
 
 export function isContentCase(name) {

@@ -31,12 +31,13 @@ const kTypes = {
 };
 
 // The site at the top, the tests folder under /tests/; nothing outside either. A content case
-// may have the server refuse some paths (503).
-let refused = null;
+// may answer some paths itself (a refusal, another version of a file): {status, type, body}.
+let intercept = null;
 function serve(request, response) {
   const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  if (refused && refused(path)) {
-    response.writeHead(503).end();
+  const own = intercept && intercept(path);
+  if (own) {
+    response.writeHead(own.status, own.type ? { "Content-Type": own.type } : {}).end(own.body);
     return;
   }
   const [root, rest] = path.startsWith("/tests/") ? [testsDir, path.slice(7)] : [siteDir, path.slice(1) || "index.html"];
@@ -179,7 +180,7 @@ try {
       continue;
     }
     if (isContentCase(entry)) {
-      if (!(await runContentCase(entry, browser, origin, emulatePhone, (test) => { refused = test; }))) failed++;
+      if (!(await runContentCase(entry, browser, origin, emulatePhone, (answer) => { intercept = answer; }))) failed++;
       continue;
     }
     const m = /^(.+)=(\d+)(!?)(@landscape)?(@stored)?$/.exec(entry);

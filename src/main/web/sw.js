@@ -1,8 +1,9 @@
 // Ardeno Catalogue's service worker: keeps the whole site (the page, the program, the preloaded and
 // the late content) in a cache named by the site's version, so that the page opens offline after
 // the first visit. The build writes the version and the file list (cmake/web_site.cmake). A new
-// version fills its own cache while the old one still serves, takes over once complete (the next
-// visit opens it) and removes the caches of older versions. Other requests (a script run by
+// version fills its own cache while the old one still serves; once complete it waits, and takes
+// over when the page asks (index.html, as it opens, before its program starts) or when no page of
+// the old version is left, removing the caches of older versions. Other requests (a script run by
 // ?script=) go to the network.
 "use strict";
 const kVersion = "@SITE_VERSION@";
@@ -11,7 +12,11 @@ const kPrefix = "ardeno-catalogue-";
 const kCache = kPrefix + kVersion;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)));
+});
+
+self.addEventListener("message", (event) => {
+  if (event.data === "take-over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {
