@@ -105,8 +105,9 @@ async function newVersion(browser, origin, emulatePhone, intercept) {
     const worker = (await (await fetch(`${origin}/sw.js`)).text()).replace(`"${version}"`, `"${version}-next"`);
     intercept((path) => (path === "/sw.js" ? { status: 200, type: "text/javascript", body: worker } : null));
     await page.reload();
+    // Stored: complete and waiting (its cache exists from the start of its installation on).
     await until(page, async (name) => (await navigator.serviceWorker.getRegistration()).waiting !== null ||
-      (await caches.keys()).includes(name), "the new version to be stored", next);
+      (await caches.keys()).join() === name, "the new version to be stored", next);
     await page.reload();
     await until(page, async (name) => performance.getEntriesByName("ardeno-first-frame").length > 0 &&
       (await caches.keys()).join() === name, "the new version to take over alone", next);
