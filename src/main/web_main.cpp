@@ -22,6 +22,7 @@
 #include "platform/backends/web/web_frame_loop.h"
 #include "platform/backends/web/web_input.h"
 #include "platform/backends/web/web_late_content.h"
+#include "platform/backends/web/web_orientation.h"
 #include "platform/backends/web/web_storage.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -130,6 +131,7 @@ int Run(std::vector<std::string> args) {
         return Finish(1);
     }
     web::WebInput input(*canvas);
+    web::WebOrientation orientation;
 
     Runtime runtime;
     TraceRecorder trace(runtime, stdout);
@@ -152,6 +154,8 @@ int Run(std::vector<std::string> args) {
         canvas->UpdateGeometry();
         canvas->Present(runtime.GetWorld());
         web::WaitForNextFrame();
+        web::WaitForDriver();
+        input.FeedWhileInUse();
     });
     AutomationDriver driver(runtime, options.step, trace);
     const int status = driver.Run(commands);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "interior/DragLookControl.h"
+#include "platform/device_orientation.h"
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -141,6 +142,31 @@ TEST_F(GyroCamera, AttitudeIsAppliedOnTheLeftOfTheHalfTurn) {
         Frame();
         ExpectNear(CameraTransform().localRotation, c.local);
     }
+}
+
+TEST_F(GyroCamera, BrowserPosesLookWhereThePhoneFaces) {
+    // The browser's orientation angles of a phone held up in front of the eyes: the cabin is seen
+    // level and upright, in portrait and in landscape; tilting the top back looks up, and turning
+    // to the right turns the view to the right.
+    InputFeed::SetGyro(true, Quaternion::Identity());
+    Place();
+    Frame();
+    auto look = [&](float alpha, float beta, float gamma, float screenAngle) {
+        InputFeed::SetGyro(true, AttitudeFromDeviceOrientation(alpha, beta, gamma, screenAngle));
+        Frame();
+    };
+    look(0, 90, 0, 0);
+    const Vector3 ahead = CameraTransform().Forward();
+    EXPECT_NEAR(ahead.y, 0, 1e-4f);
+    ExpectNear(CameraTransform().Up(), {0, 1, 0});
+    look(-30, 90, 0, 0);
+    ExpectNear(CameraTransform().Forward(), Quaternion::Euler(0, 30, 0) * ahead);
+    ExpectNear(CameraTransform().Up(), {0, 1, 0});
+    look(0, 110, 0, 0);
+    EXPECT_NEAR(CameraTransform().Forward().y, std::sin(20 * kDeg2Rad), 1e-4f);
+    look(0, 0, -90, 90);
+    EXPECT_NEAR(CameraTransform().Forward().y, 0, 1e-4f);
+    ExpectNear(CameraTransform().Up(), {0, 1, 0});
 }
 
 TEST_F(GyroCamera, WithGyroscopeTheDragStandsAside) {

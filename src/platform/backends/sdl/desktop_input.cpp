@@ -59,9 +59,7 @@ void DesktopInput::Handle(const SDL_Event& e) {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            if (notches == 0.0f) break;
-            if (!pinching_) pinchCentre_ = mouse_;
-            pendingSpread_ += notches * kPinchPerNotch;  // away from you (up) spreads: zoom in
+            pinch_.AddNotches(notches, mouse_);
             break;
         }
         case SDL_FINGERDOWN: {
@@ -102,33 +100,6 @@ void DesktopInput::MouseTouch(std::vector<Touch>* out) {
     }
 }
 
-void DesktopInput::Pinch(std::vector<Touch>* out) {
-    if (!pinching_) {
-        if (pendingSpread_ == 0.0f) return;
-        // The fingers land first; the spread change follows from the next frame on.
-        pinching_ = true;
-        pinchIdle_ = 0;
-        spread_ = kPinchStartSpread;
-        const Vector2 half{spread_ * 0.5f, 0};
-        out->push_back({0, pinchCentre_ - half, {}, TouchPhase::Began});
-        out->push_back({1, pinchCentre_ + half, {}, TouchPhase::Began});
-        return;
-    }
-    float change = pendingSpread_;
-    pendingSpread_ = 0;
-    change = std::max(change, 20.0f - spread_);  // the fingers never cross
-    if (change == 0.0f && ++pinchIdle_ > kPinchIdleFrames) {
-        pinching_ = false;
-        return;
-    }
-    if (change != 0.0f) pinchIdle_ = 0;
-    spread_ += change;
-    const Vector2 half{spread_ * 0.5f, 0}, delta{change * 0.5f, 0};
-    const TouchPhase phase = change != 0.0f ? TouchPhase::Moved : TouchPhase::Stationary;
-    out->push_back({0, pinchCentre_ - half, -delta, phase});
-    out->push_back({1, pinchCentre_ + half, delta, phase});
-}
-
 std::vector<Touch> DesktopInput::NextFrameTouches() {
     std::vector<Touch> touches;
     if (!fingers_.empty()) {
@@ -151,12 +122,11 @@ std::vector<Touch> DesktopInput::NextFrameTouches() {
         return touches;
     }
     if (mouseHeld_) {
-        pinching_ = false;
-        pendingSpread_ = 0;
+        pinch_.Cancel();
         MouseTouch(&touches);
         return touches;
     }
-    Pinch(&touches);
+    pinch_.AppendTouches(&touches);
     return touches;
 }
 

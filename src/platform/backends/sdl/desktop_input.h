@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/wheel_pinch.h"
 
 namespace ardeno::sdl {
 
@@ -28,9 +29,9 @@ public:
 
     // Spread change, in pixels, of one wheel notch; the synthetic pinch starts this far apart and
     // ends after kPinchIdleFrames frames without wheel motion.
-    static constexpr float kPinchPerNotch = 40.0f;
-    static constexpr float kPinchStartSpread = 200.0f;
-    static constexpr int kPinchIdleFrames = 6;
+    static constexpr float kPinchPerNotch = WheelPinch::kPerNotch;
+    static constexpr float kPinchStartSpread = WheelPinch::kStartSpread;
+    static constexpr int kPinchIdleFrames = WheelPinch::kIdleFrames;
 
 private:
     struct Finger {
@@ -42,18 +43,13 @@ private:
     Vector2 ToPixels(int x, int y) const;
     Vector2 FingerToPixels(float x, float y) const;
     void MouseTouch(std::vector<Touch>* out);
-    void Pinch(std::vector<Touch>* out);
 
     float scaleX_ = 1, scaleY_ = 1;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     // Mouse as the first touch.
     Vector2 mouse_, mouseReported_;
     bool mouseHeld_ = false, mouseReportedOnce_ = false, mouseUpPending_ = false;
-    // Wheel pinch.
-    float pendingSpread_ = 0, spread_ = 0;
-    bool pinching_ = false;
-    int pinchIdle_ = 0;
-    Vector2 pinchCentre_;
+    WheelPinch pinch_;
     // Touch screen.
     std::vector<Finger> fingers_;
     bool escape_ = false, screenshot_ = false, quit_ = false;

@@ -39,7 +39,15 @@ EM_ASYNC_JS(void, ardeno_web_wait_resume, (), {
     await new Promise(function(resolve) { Module.ardenoResumeWake = resolve; });
 });
 
+EM_ASYNC_JS(void, ardeno_web_wait_driver, (), {
+    if (window.ardenoBeforeFrame) await window.ardenoBeforeFrame();
+});
+
 }  // namespace
+
+void WaitForDriver() {
+    ardeno_web_wait_driver();
+}
 
 void WaitForNextFrame() {
     ardeno_web_next_frame();

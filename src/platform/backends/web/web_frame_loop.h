@@ -17,6 +17,10 @@ inline constexpr float kMaxStep = 0.1f;
 void WaitForNextFrame();
 // Returns once the page's ardenoResume() has been called (a call made before counts too).
 void WaitForResume();
+// Returns once the page's window.ardenoBeforeFrame(), when a test driver has set one, has
+// settled: a driver that sends real input events there gives each frame of a scripted run
+// exactly the events it means for it.
+void WaitForDriver();
 
 void RunWebLoop(Runtime& runtime, WebCanvas& canvas, WebInput& input);
 

@@ -1,4 +1,5 @@
-// Mapping of the browser's touch, mouse, key and history events to the engine's touches and keys.
+// Mapping of the browser's touch, mouse, wheel, key and history events to the engine's touches
+// and keys.
 #include "platform/backends/web/web_input.h"
 
 #include <emscripten.h>
@@ -64,6 +65,22 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     return EM_TRUE;
 }
 
+// Chromium's pixels per wheel notch and the lines of one notch elsewhere; a trackpad's pinch
+// arrives as a wheel with the control key and small pixel deltas, and zooms the same way.
+constexpr double kPixelsPerNotch = 100.0;
+constexpr double kLinesPerNotch = 3.0;
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data) {
+    double notches = -event->deltaY;  // a wheel pushed away scrolls up: negative deltas
+    if (event->deltaMode == DOM_DELTA_PIXEL)
+        notches /= kPixelsPerNotch;
+    else if (event->deltaMode == DOM_DELTA_LINE)
+        notches /= kLinesPerNotch;
+    const double x = static_cast<double>(event->mouse.targetX), y = static_cast<double>(event->mouse.targetY);
+    static_cast<WebInput*>(data)->Wheel(notches, x, y);
+    return EM_TRUE;  // no page scroll or zoom
+}
+
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* data) {
     if (event->repeat || std::strcmp(event->key, "Escape") != 0) return EM_FALSE;
     static_cast<WebInput*>(data)->Escape();
@@ -80,6 +97,7 @@ WebInput::WebInput(const WebCanvas& canvas) : canvas_(canvas) {
     emscripten_set_touchcancel_callback(target, this, EM_TRUE, OnTouch);
     emscripten_set_mousedown_callback(target, this, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(target, this, EM_TRUE, OnMouse);
+    emscripten_set_wheel_callback(target, this, EM_TRUE, OnWheel);
     // A release outside the canvas still ends the press.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
@@ -95,6 +113,7 @@ WebInput::~WebInput() {
     emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_wheel_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     ardeno_web_drop_history_listener();
@@ -148,6 +167,10 @@ void WebInput::MouseUp(double x, double y) {
         mouseUpPending_ = true;  // let the press show for one frame first
 }
 
+void WebInput::Wheel(double notches, double x, double y) {
+    pinch_.AddNotches(static_cast<float>(notches), ToPixels(x, y));
+}
+
 std::vector<Touch> WebInput::NextFrameTouches() {
     std::vector<Touch> touches;
     auto report = [&](int fingerId, Vector2 position, Vector2* reported, bool* reportedOnce) {
@@ -171,13 +194,23 @@ std::vector<Touch> WebInput::NextFrameTouches() {
         return touches;
     }
     if (mouseHeld_) {
+        pinch_.Cancel();
         report(0, mouse_, &mouseReported_, &mouseReportedOnce_);
         if (mouseUpPending_) {
             mouseHeld_ = false;
             mouseUpPending_ = false;
         }
+        return touches;
     }
+    pinch_.AppendTouches(&touches);
     return touches;
+}
+
+void WebInput::FeedWhileInUse() {
+    const bool inUse = !fingers_.empty() || mouseHeld_ || pinch_.Active();
+    if (inUse || inUseLastFrame_) InputFeed::SetTouches(NextFrameTouches());
+    inUseLastFrame_ = inUse;
+    if (TakeEscape()) InputFeed::PressEscape();
 }
 
 bool WebInput::TakeEscape() {

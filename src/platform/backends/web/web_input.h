@@ -1,14 +1,16 @@
-// The browser's input mapping: the canvas's touch and mouse events and the page's keys in, the
-// engine's next-frame input out. Touch points are touches in the order they went down; the left
-// mouse button is the first touch (for a laptop); Escape, and the browser's back step (the page
-// keeps a history entry of its own, so a back step stays on the page), are the escape key.
-// A press and release that fall between two frames still show as held for one frame. Positions
-// are drawing-buffer pixels from the bottom-left corner.
+// The browser's input mapping: the canvas's touch, mouse and wheel events and the page's keys in,
+// the engine's next-frame input out. Touch points are touches in the order they went down; the
+// left mouse button is the first touch and the wheel (or a trackpad's pinch) a two-finger pinch,
+// as on the desktop; Escape, and the browser's back step (the page keeps a history entry of its
+// own, so a back step stays on the page), are the escape key. A press and release that fall
+// between two frames still show as held for one frame. Positions are drawing-buffer pixels from
+// the bottom-left corner.
 #pragma once
 
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/wheel_pinch.h"
 
 namespace ardeno::web {
 
@@ -25,6 +27,10 @@ public:
     // The touches of the next frame; call once per frame.
     std::vector<Touch> NextFrameTouches();
     bool TakeEscape();
+    // For a scripted run: feeds the page's own touches while a finger, the mouse or the wheel is
+    // in use (and once more as that ends, so they lift), and its escapes; otherwise leaves the
+    // script's input as it is. Call once per frame.
+    void FeedWhileInUse();
 
     // Event entry points (CSS pixels relative to the canvas, origin top-left).
     void PointerDown(int id, double x, double y);
@@ -33,6 +39,7 @@ public:
     void MouseDown(double x, double y);
     void MouseMove(double x, double y);
     void MouseUp(double x, double y);
+    void Wheel(double notches, double x, double y);
     void Escape() { escape_ = true; }
 
 private:
@@ -48,7 +55,8 @@ private:
     std::vector<Finger> fingers_;
     Vector2 mouse_, mouseReported_;
     bool mouseHeld_ = false, mouseReportedOnce_ = false, mouseUpPending_ = false;
-    bool escape_ = false;
+    WheelPinch pinch_;
+    bool escape_ = false, inUseLastFrame_ = false;
 };
 
 }  // namespace ardeno::web
