@@ -4,7 +4,7 @@
 // two cars are compared the circling camera keeps both inside the part of the screen the panel
 // leaves free, the compare-with picker and the specification frame the turntable car the same
 // way, the showroom keeps it on the screen, and the tap effect lands under the finger after a
-// resize.
+// resize; the same at a phone browser's pixel ratios.
 #include <functional>
 
 #include "app/MenuUiHandler.h"
@@ -258,6 +258,24 @@ TEST_F(ScreenSizes, EveryControlFitsEverySizeAndFollowsAResize) {
     CheckControls("showroom turned to 390x844");
     Resize({844, 390});
     CheckControls("showroom turned to 844x390");
+    SetFullUnlock(false);
+}
+
+TEST_F(ScreenSizes, EveryControlFitsThePhonesDrawingBuffersAtTheirPixelRatios) {
+    // A browser draws at its pixel ratio: the phones' and the tablet's CSS sizes in buffer pixels,
+    // with as many pixels per point, as the web page sets them.
+    struct Dense {
+        Size buffer;
+        float pixelsPerPoint;
+    };
+    SetFullUnlock(true);
+    for (const Dense d :
+         {Dense{{1170, 2532}, 3}, Dense{{1080, 2400}, 3}, Dense{{2532, 1170}, 3}, Dense{{1640, 2360}, 2}}) {
+        Screen::SetPixelsPerPoint(d.pixelsPerPoint);
+        Resize(d.buffer);
+        CheckEveryScreen(Name(d.buffer) + " at " + std::to_string(static_cast<int>(d.pixelsPerPoint)) + "x");
+    }
+    Screen::SetPixelsPerPoint(1);
     SetFullUnlock(false);
 }
 

@@ -58,6 +58,8 @@ void WebCanvas::UpdateGeometry() {
         emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
     }
     Screen::SetSize(width_, height_);
+    // A point is a CSS pixel: the least sizes of controls and the drag threshold are in points.
+    Screen::SetPixelsPerPoint(static_cast<float>(ratio_));
 }
 
 void WebCanvas::Present(World& world) {

@@ -20,7 +20,7 @@ public:
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
 
-    // Follows the element's size and the pixel ratio; sets the engine's screen size.
+    // Follows the element's size and the pixel ratio; sets the engine's screen size and density.
     void UpdateGeometry();
     // Draws the world into the canvas (the browser shows it when control returns to it).
     void Present(World& world);
