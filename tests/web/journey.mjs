@@ -1,14 +1,16 @@
 // The browser journey: the web build in the system's Chromium (headless, WebGL 2 on the software
 // rasteriser) emulating a phone with touch at pixel ratio 3, in portrait (390x844) and landscape
 // (844x390), on one browser profile so that the stored preferences carry over: the first start
-// (tests/web/journey/1_first_start.ardeno), then after a reload the journey itself
-// (2_journey.ardeno) once per orientation. The script sets the scene and checks it; at each
+// (tests/web/journey/1_first_start.ardeno), then after a reload the journey in portrait
+// (2_journey.ardeno) and its touch steps in landscape (3_landscape.ardeno), one page load each.
+// The script sets the scene and checks it; at each
 // "screenshot: NAME" line this driver saves the page (downscaled to CSS pixels) as
 // ORIENTATION-NAME in the output folder and then does what the step below names before the page
 // resumes: real touches through the DevTools protocol (Input.dispatchTouchEvent, one event a
 // frame through the page's ardenoBeforeFrame), the mouse wheel, the browser's back step, or a new
 // device orientation. It also checks the pinch's and the wheel's zoom against the orbit camera's
-// own rule, the traced orientation events against the pose, and that the console shows no error.
+// own rule, that a page which wants a permission for the orientation asks once, and that the
+// console shows no error.
 // Usage: node journey.mjs SITE_DIR TESTS_DIR OUT_DIR
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, createReadStream } from "node:fs";
 import { createServer } from "node:http";
