@@ -131,9 +131,10 @@ int Run(std::vector<std::string> args) {
         return Finish(1);
     }
     web::WebInput input(*canvas);
-    web::WebOrientation orientation;
 
     Runtime runtime;
+    // After the runtime, which starts from a blank input state: the first orientation is kept.
+    web::WebOrientation orientation;
     TraceRecorder trace(runtime, stdout);
     if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
     runtime.SetLateContent(web::AwaitLateContent);
