@@ -33,7 +33,10 @@ public:
     static bool GyroSupported();
     static bool GyroEnabled();
     static void SetGyroEnabled(bool enabled);
-    static Quaternion GyroAttitude();  // in the engine's left-handed, y-up frame
+    // The rotation from the device's frame (x right, y up along the screen, z out of it) to the
+    // earth's (z up), both right-handed, as the sensor reports it; held upright in portrait it is
+    // a quarter turn about x. Identity while the gyroscope is off.
+    static Quaternion GyroAttitude();
 };
 
 // What a backend or the automation reports for the next frame.

@@ -1,6 +1,7 @@
 // The desktop's input mapping on synthetic SDL events: the mouse as the first touch, the wheel as
-// a two-finger pinch, touch-screen fingers, the escape and back keys; the gyroscope's frame
-// conversion on known attitudes; the mixer's voices and its device.
+// a two-finger pinch, touch-screen fingers, the escape and back keys; the gyroscope's attitude
+// from integrated rates and from gravity against the scripted gyroscope's; the mixer's voices
+// and its device.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,31 +174,96 @@ void ExpectNear(Vector3 a, Vector3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-// Known attitudes: the device turned a quarter turn about each of its axes, as the sensor
-// reports it (right-handed, z out of the screen), and where the engine sees the axes go.
-TEST(Gyro, QuarterTurnsAboutEachDeviceAxisMapToTheEnginesFrame) {
-    const float s = std::sqrt(0.5f);
-    struct Case {
-        Quaternion sensor;
-        Vector3 engineAxis, expected;
+// The attitude `gyro X Y Z W` takes for a device whose orientation angles are alpha (about the
+// earth's up), beta (about the device's x) and gamma (about its y), in degrees, as a browser
+// reports them: Z(alpha)·X(beta)·Y(gamma), each right-handed.
+Quaternion ScriptedAttitude(float alpha, float beta, float gamma) {
+    auto about = [](Vector3 axis, float degrees) {
+        const float half = degrees * kDeg2Rad * 0.5f;
+        return Quaternion{axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half),
+                          std::cos(half)};
     };
-    const Case cases[] = {
-        // Screen turned counter-clockwise (as the viewer sees it): its right edge goes up.
-        {{0, 0, s, s}, {1, 0, 0}, {0, 1, 0}},
-        // Top edge tipped towards the viewer: up becomes towards the viewer, the engine's -z.
-        {{s, 0, 0, s}, {0, 1, 0}, {0, 0, -1}},
-        // Turned counter-clockwise seen from above: the right edge goes away from the viewer (+z).
-        {{0, s, 0, s}, {1, 0, 0}, {0, 0, 1}},
-    };
-    for (const Case& c : cases) ExpectNear(SensorToEngine(c.sensor) * c.engineAxis, c.expected);
+    return about({0, 0, 1}, alpha) * about({1, 0, 0}, beta) * about({0, 1, 0}, gamma);
 }
 
-TEST(Gyro, IntegratedRatesGiveTheAttitude) {
-    GyroIntegrator gyro;
-    for (int i = 0; i < 100; ++i) gyro.AddRates({0, 0, kPi / 2}, 0.01f);  // a quarter turn in a second
-    ExpectNear(gyro.EngineAttitude() * Vector3{1, 0, 0}, {0, 1, 0});
-    gyro.AddRates({0, 0, 0}, 1.0f);
-    ExpectNear(gyro.EngineAttitude() * Vector3{1, 0, 0}, {0, 1, 0});
+// q and -q are the same rotation.
+void ExpectSameRotation(Quaternion actual, Quaternion expected) {
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(actual.Normalized(), expected.Normalized())), 1.0f, 1e-5f)
+        << actual.x << " " << actual.y << " " << actual.z << " " << actual.w;
+}
+
+// The sensor is turned by rates over a second of frames from upright in portrait (its start
+// without gravity) or from lying flat; it ends where the scripted gyroscope puts the same pose, so
+// the interior sees both the same way.
+TEST(Gyro, IntegratedRatesEndAtTheScriptedAttitudeOfTheSamePose) {
+    const float s = std::sqrt(0.5f);
+    ExpectSameRotation(ScriptedAttitude(0, 90, 0), {s, 0, 0, s});
+    ExpectSameRotation(GyroIntegrator().Attitude(), ScriptedAttitude(0, 90, 0));
+    const Quaternion flat = ScriptedAttitude(0, 0, 0);
+    const float quarter = kPi / 2;
+    struct Case {
+        const char* name;
+        Quaternion start;
+        Vector3 rates;  // radians per second about the device's x, y, z, for one second
+        Quaternion expected;
+    } cases[] = {
+        {"held still, upright in portrait", kUprightPortrait, {0, 0, 0}, ScriptedAttitude(0, 90, 0)},
+        {"turned a quarter to the left about the earth's up",
+         kUprightPortrait,
+         {0, quarter, 0},
+         ScriptedAttitude(90, 90, 0)},
+        {"top tipped back until lying flat, screen up", kUprightPortrait, {-quarter, 0, 0}, flat},
+        {"top tipped towards the viewer by a third of that",
+         kUprightPortrait,
+         {quarter / 3, 0, 0},
+         ScriptedAttitude(0, 120, 0)},
+        {"turned counter-clockwise into landscape",
+         kUprightPortrait,
+         {0, 0, quarter},
+         ScriptedAttitude(90, 0, -90)},
+        {"picked up from lying flat to upright in portrait",
+         flat,
+         {quarter, 0, 0},
+         ScriptedAttitude(0, 90, 0)},
+        {"lying flat, right edge lifted", flat, {0, -quarter / 2, 0}, ScriptedAttitude(0, 0, -45)},
+        {"lying flat, turned to the left", flat, {0, 0, quarter}, ScriptedAttitude(90, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GyroIntegrator gyro(c.start);
+        for (int i = 0; i < 60; ++i) gyro.AddRates(c.rates, 1.0f / 60);
+        ExpectSameRotation(gyro.Attitude(), c.expected);
+    }
+}
+
+// A device at rest reads gravity away from the earth's centre; the starting attitude brings that
+// reading onto the earth's up by the least turn from lying flat.
+TEST(Gyro, GravityLevelsTheStartingAttitude) {
+    const float g = SDL_STANDARD_GRAVITY;
+    const float c60 = 0.5f, s60 = std::sqrt(0.75f);
+    struct Case {
+        const char* name;
+        Vector3 reading;
+        Quaternion expected;
+    } cases[] = {
+        {"upright in portrait", {0, g, 0}, ScriptedAttitude(0, 90, 0)},
+        {"lying flat, screen up", {0, 0, g}, ScriptedAttitude(0, 0, 0)},
+        {"lying face down", {0, 0, -g}, ScriptedAttitude(0, 180, 0)},
+        {"upright in landscape, its right edge up", {g, 0, 0}, ScriptedAttitude(0, 0, -90)},
+        {"top tipped back to sixty degrees", {0, g * s60, g * c60}, ScriptedAttitude(0, 60, 0)},
+        {"upright in portrait, speeding up", {0, 1.3f * g, 0}, ScriptedAttitude(0, 90, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto attitude = AttitudeFromGravity(c.reading);
+        ASSERT_TRUE(attitude.has_value());
+        ExpectSameRotation(*attitude, c.expected);
+        ExpectNear(*attitude * c.reading.Normalized(), {0, 0, 1});
+    }
+    // No reading yet, a shaken device, or a broken reading stand for no gravity.
+    EXPECT_FALSE(AttitudeFromGravity({0, 0, 0}));
+    EXPECT_FALSE(AttitudeFromGravity({0, 3 * g, 0}));
+    EXPECT_FALSE(AttitudeFromGravity({std::nanf(""), g, 0}));
 }
 
 TEST(Mixer, VoicesMixAtTheirVolumeAndEndOrLoop) {
