@@ -1,4 +1,4 @@
-// Installs the file store, falling back to memory with one error line.
+// Installs the file store, falling back to memory with one error line and the notice on screen.
 #include "main/preferences_setup.h"
 
 #include <memory>
@@ -14,6 +14,7 @@ void InstallFilePreferences(const std::string& path) {
         Log::Error("the preferences store " + path +
                    " cannot be opened; this run keeps its values in memory");
         store = CreateMemoryPreferences();
+        store->MarkUnkept();
     }
     Preferences::Install(std::move(store));
 }

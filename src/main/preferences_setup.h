@@ -1,5 +1,6 @@
 // The preferences store the desktop and the web front-end install: a SQLite file, or this run's
-// values in memory (with one error line) when the file cannot be opened.
+// values in memory (with one error line, and marked unkept so the run says so on screen) when the
+// file cannot be opened.
 #pragma once
 
 #include <string>

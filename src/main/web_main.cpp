@@ -3,9 +3,9 @@
 // --full-unlock, --hold-screenshots); this reads it as the desktop does, opens the preferences
 // (kept by the browser unless throw-away), starts the runtime on the content packaged with the
 // page (the rest arrives before the first scene load that may need it), and runs the app on the
-// page's canvas in real time, or the script with the fixed step. The
-// trace always goes to standard output, which the browser's console shows line by line; a script's
-// end prints "script: exit N" with the desktop's status.
+// page's canvas (with the page's sound, the screen kept awake while scanning) in real time, or the
+// script with the fixed step. The trace always goes to standard output, which the browser's console
+// shows line by line; a script's end prints "script: exit N" with the desktop's status.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,13 +17,16 @@
 #include "main/camera_setup.h"
 #include "main/command_line.h"
 #include "main/preferences_setup.h"
+#include "platform/ar_tracking.h"
 #include "platform/automation_driver.h"
+#include "platform/backends/web/web_audio.h"
 #include "platform/backends/web/web_canvas.h"
 #include "platform/backends/web/web_frame_loop.h"
 #include "platform/backends/web/web_input.h"
 #include "platform/backends/web/web_late_content.h"
 #include "platform/backends/web/web_orientation.h"
 #include "platform/backends/web/web_storage.h"
+#include "platform/backends/web/web_wake_lock.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/resources.h"
@@ -83,7 +86,7 @@ bool ReportLateContentFaults(const Runtime& runtime) {
 
 // The preferences: a SQLite file in the folder the browser keeps (so progress survives a reload and
 // a closed tab), or a throw-away store; when the browser keeps nothing, this run's values stay in
-// memory, as on the desktop when the file cannot be opened.
+// memory and the run says so on screen, as on the desktop when the file cannot be opened.
 void InstallPreferences(const Options& options) {
     if (options.prefs == ":memory:") {
         Preferences::Install(CreateMemoryPreferences());
@@ -94,7 +97,9 @@ void InstallPreferences(const Options& options) {
     if (!options.prefs && !web::OpenStoredFolder(kStoredFolder, &error)) {
         Log::Error("the browser keeps no preferences for this page (" + error +
                    "); this run keeps its values in memory");
-        Preferences::Install(CreateMemoryPreferences());
+        auto store = CreateMemoryPreferences();
+        store->MarkUnkept();
+        Preferences::Install(std::move(store));
         return;
     }
     InstallFilePreferences(path);
@@ -131,6 +136,9 @@ int Run(std::vector<std::string> args) {
         return Finish(1);
     }
     web::WebInput input(*canvas);
+    std::unique_ptr<web::WebAudio> audio = web::WebAudio::Open(&error);
+    if (!audio) Log::Info("the app runs without sound (" + error + ")");
+    web::ScreenWakeLock wakeLock;
 
     Runtime runtime;
     // After the runtime, which starts from a blank input state: the first orientation is kept.
@@ -146,12 +154,18 @@ int Run(std::vector<std::string> args) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         return Finish(kExitBadInput);
     }
+    // After each frame: the sound follows the sources, and the screen stays awake while scanning.
+    const auto eachFrame = [&] {
+        if (audio) audio->Sync(runtime.GetWorld());
+        wakeLock.Keep(ArTracking::TrackerRunning());
+    };
     if (!options.script) {
-        web::RunWebLoop(runtime, *canvas, input);
+        web::RunWebLoop(runtime, *canvas, input, eachFrame);
         return ReportLateContentFaults(runtime) ? kExitBadInput : 0;
     }
     // The script feeds the input and the fixed step; the canvas shows every frame.
     runtime.SetRenderStep([&] {
+        eachFrame();
         canvas->UpdateGeometry();
         canvas->Present(runtime.GetWorld());
         web::WaitForNextFrame();

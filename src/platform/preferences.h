@@ -43,9 +43,14 @@ public:
 
     void SetChangeObserver(ChangeObserver observer) { observer_ = std::move(observer); }
 
-    // Whether the store has found that it cannot write where it lives. Its changes then wait in
-    // memory, answer reads, and are committed by a later write or retry that succeeds.
-    virtual bool Unwritable() const { return false; }
+    // Whether the store has found that it cannot write where it lives (its changes then wait in
+    // memory, answer reads, and are committed by a later write or retry that succeeds), or was told
+    // that where it lives keeps nothing past this run.
+    bool Unwritable() const { return unkept_ || CannotWrite(); }
+    // For a front-end whose storage refused the store, before it opened or at a later flush (a
+    // browser's private mode, a full quota): the store counts as unwritable for the rest of the
+    // run, so that the run says so on screen; its values answer reads from memory as before.
+    void MarkUnkept() { unkept_ = true; }
     // Tries again to commit the changes that wait, if any.
     virtual void RetryPendingWrites() {}
 
@@ -58,6 +63,9 @@ public:
     };
 
 protected:
+    // Whether the backend has found that it cannot write where it lives.
+    virtual bool CannotWrite() const { return false; }
+
     // The changes return true when this call committed them alone; the caller then reports them.
     // False: the backend reports each change itself, through the Report functions, when it is
     // committed (now, together with changes that waited, or later).
@@ -74,6 +82,7 @@ protected:
 private:
     void Notify(std::string_view change) const;
     ChangeObserver observer_;
+    bool unkept_ = false;
 };
 
 // A store that lives in memory only (":memory:" on the command line, and tests).

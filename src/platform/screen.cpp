@@ -1,4 +1,4 @@
-// The screen size in pixels and its density, as the backend reports them.
+// The screen size in pixels, its density and its safe area, as the backend reports them.
 #include "platform/screen.h"
 
 namespace ardeno {
@@ -7,6 +7,11 @@ namespace {
 int gWidth = 1280;
 int gHeight = 720;
 float gPixelsPerPoint = 1.0f;
+ScreenInsets gInsets;
+
+float NotNegative(float value) {
+    return value > 0.0f ? value : 0.0f;
+}
 }  // namespace
 
 int Screen::Width() {
@@ -24,6 +29,19 @@ float Screen::PixelsPerPoint() {
 }
 void Screen::SetPixelsPerPoint(float pixels) {
     gPixelsPerPoint = pixels > 0.0f ? pixels : 1.0f;
+}
+
+ScreenInsets Screen::SafeInsets() {
+    // Checked against the size at reading, as the size and the insets are set apart.
+    const ScreenInsets& i = gInsets;
+    if (i.left + i.right >= static_cast<float>(gWidth) - 1.0f ||
+        i.top + i.bottom >= static_cast<float>(gHeight) - 1.0f)
+        return {};
+    return i;
+}
+void Screen::SetSafeInsets(ScreenInsets insets) {
+    gInsets = {NotNegative(insets.left), NotNegative(insets.right), NotNegative(insets.top),
+               NotNegative(insets.bottom)};
 }
 
 }  // namespace ardeno

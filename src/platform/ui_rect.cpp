@@ -87,10 +87,18 @@ float ReferenceScale(Vector2 reference, float w, float h, bool expand, float mat
     return std::pow(2.0f, std::log2(rw) + (std::log2(rh) - std::log2(rw)) * m);
 }
 
+// The screen's safe area in pixels: a root canvas spans it, so no control sits under a notch.
+Rect SafeArea() {
+    const ScreenInsets i = Screen::SafeInsets();
+    return {i.left, i.bottom, static_cast<float>(Screen::Width()) - i.left - i.right,
+            static_cast<float>(Screen::Height()) - i.top - i.bottom};
+}
+
 }  // namespace
 
 float Canvas::ScaleFactor() const {
-    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const Rect safe = SafeArea();
+    const float w = safe.width, h = safe.height;
     const Vector2 reference = Reference();
     if (reference.x <= 0 || reference.y <= 0) return 1.0f;
     const float scale = ReferenceScale(reference, w, h, expand, matchWidthOrHeight);
@@ -99,12 +107,13 @@ float Canvas::ScaleFactor() const {
 
 Rect Canvas::CanvasRectangle() const {
     const float s = ScaleFactor();
-    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const Rect safe = SafeArea();
+    const float w = safe.width, h = safe.height;
     const Vector2 reference = Reference();
     // An axis that the scale follows exactly spans exactly the reference size.
     const bool exactW = reference.x > 0 && s == w / reference.x;
     const bool exactH = reference.y > 0 && s == h / reference.y;
-    return {0, 0, exactW ? reference.x : w / s, exactH ? reference.y : h / s};
+    return {safe.x / s, safe.y / s, exactW ? reference.x : w / s, exactH ? reference.y : h / s};
 }
 
 }  // namespace ardeno

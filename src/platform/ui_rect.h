@@ -1,8 +1,8 @@
 // UI rectangles and the canvas. A RectTransform places a UI element inside its parent's rectangle
 // by anchors, pivot, anchored position and size delta; the Canvas at the root of a UI hierarchy
 // scales a reference resolution (1920×1080 landscape by default, turned with the screen if asked)
-// to the screen, never below a physical size. Rectangles are computed in canvas units, origin at
-// the canvas's bottom-left corner.
+// to the screen's safe area (all of it, but for a notch or home bar), never below a physical size.
+// Rectangles are computed in canvas units, origin at the screen's bottom-left corner.
 #pragma once
 
 #include "platform/maths.h"
@@ -68,7 +68,7 @@ public:
     Vector2 Reference() const;
     // Canvas units per screen pixel inverse: pixels = units × ScaleFactor().
     float ScaleFactor() const;
-    // The canvas's own rectangle in canvas units: the screen divided by the scale factor.
+    // The canvas's own rectangle in canvas units: the screen's safe area divided by the scale factor.
     Rect CanvasRectangle() const;
     // Conversions between screen pixels (origin bottom-left) and canvas units.
     Vector2 ScreenToCanvas(Vector2 pixels) const { return pixels / ScaleFactor(); }

@@ -117,6 +117,24 @@ TEST_P(PreferencesContract, ObserverAndValueTextUseDocumentedForms) {
     EXPECT_EQ(store_->ValueAsText("13"), std::nullopt);
 }
 
+// A store whose storage refused it (a browser's private mode) is unwritable from then on, for the
+// notice, and still serves this run's values and reports its changes.
+TEST_P(PreferencesContract, AStoreMarkedUnkeptIsUnwritableAndKeepsTheRunsValues) {
+    std::vector<std::string> changes;
+    store_->SetChangeObserver([&](std::string_view change) { changes.emplace_back(change); });
+    store_->SetInt("13", 0);
+    EXPECT_FALSE(store_->Unwritable());
+
+    store_->MarkUnkept();
+    store_->SetInt("4", 1);
+    store_->RetryPendingWrites();
+
+    EXPECT_TRUE(store_->Unwritable());
+    EXPECT_EQ(store_->GetInt("13", -1), 0);
+    EXPECT_EQ(store_->GetInt("4", -1), 1);
+    EXPECT_EQ(changes, (std::vector<std::string>{"13 = 0", "4 = 1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferencesContract,
     ::testing::Values(Backend{"Memory", [](const auto&) { return CreateMemoryPreferences(); }},

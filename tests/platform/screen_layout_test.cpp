@@ -1,7 +1,7 @@
 // Layouts that follow the screen: the canvas scaler that fits its reference at every aspect, turns
-// it with the screen and keeps a least physical size; portrait placements that swap with the
-// screen's orientation, before the pointer meets them; and a horizontal group that wraps its
-// children into centred lines when they do not fit.
+// it with the screen, keeps a least physical size and keeps to the safe area of a notched screen; portrait
+// placements that swap with the screen's orientation, before the pointer meets them; and a horizontal group
+// that wraps its children into centred lines when they do not fit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@ protected:
     void TearDown() override {
         Screen::SetSize(1280, 720);
         Screen::SetPixelsPerPoint(1.0f);
+        Screen::SetSafeInsets({});
     }
     SceneObject* Element(const char* name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax,
                          Vector2 size) {
@@ -75,6 +76,43 @@ TEST_F(ScreenLayout, CanvasFitsItsReferenceTurnsWithTheScreenAndKeepsAPhysicalFl
     canvas->minPointsPerUnit = 0.0f;
     Screen::SetSize(720, 1280);
     EXPECT_NEAR(canvas->ScaleFactor(), std::sqrt((720.0f / 1920.0f) * (1280.0f / 1080.0f)), 1e-5f);
+}
+
+// A notched phone: the canvas spans the safe area, so controls in its corners stay clear of the
+// notch and the home bar in either orientation; insets that leave nothing are ignored.
+TEST_F(ScreenLayout, CanvasSpansTheSafeAreaOfANotchedScreen) {
+    canvas->expand = true;
+    canvas->followOrientation = true;
+    canvas->minPointsPerUnit = 0.5f;
+    Screen::SetPixelsPerPoint(3.0f);
+    RectTransform* topRight = Element("Info", root, {1, 1}, {1, 1}, {96, 96})->GetBehaviour<RectTransform>();
+    topRight->pivot = {1, 1};
+    RectTransform* bottomLeft =
+        Element("Scan", root, {0, 0}, {0, 0}, {96, 96})->GetBehaviour<RectTransform>();
+    bottomLeft->pivot = {0, 0};
+    struct Case {
+        const char* name;
+        int width, height;
+        ScreenInsets insets;
+        ScreenInsets expected;
+    };
+    const Case cases[] = {
+        {"portrait", 1170, 2532, {0, 0, 141, 102}, {0, 0, 141, 102}},
+        {"landscape", 2532, 1170, {141, 141, 0, 63}, {141, 141, 0, 63}},
+        {"negative insets", 1170, 2532, {-5, 0, 141, 0}, {0, 0, 141, 0}},
+        {"insets that leave nothing", 1170, 2532, {600, 600, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::SetSize(c.width, c.height);
+        Screen::SetSafeInsets(c.insets);
+        const Vector2 max = canvas->CanvasToScreen(topRight->CanvasRect().Max());
+        const Vector2 min = canvas->CanvasToScreen(bottomLeft->CanvasRect().Min());
+        EXPECT_NEAR(max.x, c.width - c.expected.right, 0.01f);
+        EXPECT_NEAR(max.y, c.height - c.expected.top, 0.01f);
+        EXPECT_NEAR(min.x, c.expected.left, 0.01f);
+        EXPECT_NEAR(min.y, c.expected.bottom, 0.01f);
+    }
 }
 
 TEST_F(ScreenLayout, PortraitPlacementSwapsWithTheScreenBeforeThePointerPass) {

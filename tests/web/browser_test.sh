@@ -2,12 +2,12 @@
 # The web build in a real browser: scripts run in the page in headless Chromium emulating a phone
 # (tests/web/run_in_browser.mjs), each with the exit status the desktop would give and a console
 # free of errors, the first-run flag survives a reload (first_start, then second_start on the
-# stored preferences), the live page is driven by Escape, a tap and the back step, and the content
+# stored preferences), the live page is driven by Escape, a tap and the back step, the content
 # cases (tests/web/content_cases.mjs) hold: the first screen without the models, offline after a
-# visit, a new version taking over, a refused fetch reported. Screenshots land in the working
-# folder. The desktop's scripts that reach the catalogue assume a landscape screen, so those run
-# in landscape. Skipped (77) unless the web build (cmake --preset web), Chromium and the driver's
-# npm packages are there.
+# visit, a new version taking over, a refused fetch reported, and so do the phone manners'
+# (tests/web/phone_cases.mjs). Screenshots land in the working folder. The desktop's scripts that
+# reach the catalogue assume a landscape screen, so those run in landscape. Skipped (77) unless the
+# web build (cmake --preset web), Chromium and the driver's npm packages are there.
 # Usage: browser_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -33,4 +33,14 @@ exec node "$source_dir/tests/web/run_in_browser.mjs" "$site" "$source_dir/tests"
   tests/web/scripts/failing_expect.ardeno=1 \
   tests/web/scripts/bad_line.ardeno=2 \
   tests/web/scripts/missing.ardeno=2! \
-  /etc/passwd=2!
+  /etc/passwd=2! \
+  store-refused \
+  store-full \
+  sound \
+  sound-missing \
+  sound-undecodable \
+  safe-area \
+  wake-lock \
+  wake-lock-missing \
+  drawing-buffer \
+  memory

@@ -174,17 +174,23 @@ async function runPage(browser, origin, script, orientation, device) {
     const asked = await page.evaluate(() => window.ardenoPermissionAsked);
     if (asked !== 1) problems.push(`the device orientation was asked for ${asked} times, not once`);
   }
+  // The drawing buffer's pixels per CSS pixel (capped below the emulated ratio): the pinch's spread
+  // reaches the orbit camera in those pixels.
+  const bufferRatio = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return canvas.width / canvas.clientWidth;
+  });
   await page.close();
   if (status !== 0) problems.push(`exit ${status}, expected 0`, ...failures);
   if (errors.length > 0) problems.push(`console errors:\n  ${errors.join("\n  ")}`);
-  problems.push(...zoomProblems(lines, stepTable));
+  problems.push(...zoomProblems(lines, stepTable, bufferRatio));
   return problems;
 }
 
 // The orbit camera's zoom: a pinch whose fingers spread by S buffer pixels, and a wheel of N
 // notches (a pinch of 40 N pixels, as on the desktop), each bring the camera nearer by
 // S x ZoomSpeed x step, as the desktop's pinch does.
-function zoomProblems(lines, stepTable) {
+function zoomProblems(lines, stepTable, bufferRatio) {
   if (!lines.includes("screenshot: 4-orbit.png")) return [];
   const dumps = lines.filter((line) => / CameraFollow\.(DistanceToPlayer|ZoomSpeed) = /.test(line));
   const values = (field) => dumps.filter((l) => l.includes(`CameraFollow.${field} =`)).map((l) => Number(l.split(" = ")[1]));
@@ -192,7 +198,7 @@ function zoomProblems(lines, stepTable) {
   const zoomSpeed = values("ZoomSpeed")[0];
   if (distances.length !== 3) return [`expected three dumps of CameraFollow, found ${distances.length}`];
   const problems = [];
-  const pinchPixels = stepTable["4-orbit.png"].pinch * kRatio;
+  const pinchPixels = stepTable["4-orbit.png"].pinch * bufferRatio;
   const notches = -stepTable["4-pinch.png"].wheel[2] / 100;
   const checks = [
     ["the pinch", distances[1] - distances[0], -pinchPixels * zoomSpeed * kStep],

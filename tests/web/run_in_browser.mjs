@@ -12,7 +12,10 @@
 // the panel that opens by itself closes on Escape, a finger's tap on the menu plays the tap sound,
 // and the browser's back step is one escape (the exit confirmation) that stays on the page; the
 // page's screenshot then goes to the output folder.
-// Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with CASE = live or
+// The cases of the page's phone manners (sound, storage, safe area, wake lock, memory) are in
+// phone_cases.mjs, named by themselves on the command line.
+// Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with CASE = live, a name from
+// phone_cases.mjs, or
 // CASE = SCRIPT=STATUS[!][@landscape][@stored], SCRIPT as the page is given it
 // (tests/scripts/menu_screen.ardeno), "!" when the console is expected to show an error. ARDENO_WEB_CONSOLE=1 echoes
 // the pages' consoles.
@@ -22,6 +25,7 @@ import { tmpdir } from "node:os";
 import { basename, extname, join, normalize, resolve } from "node:path";
 import puppeteer from "puppeteer-core";
 import { isContentCase, runContentCase } from "./content_cases.mjs";
+import { phoneCases } from "./phone_cases.mjs";
 
 const [siteDir, testsDir, outDir, ...cases] = process.argv.slice(2);
 const kPageTimeoutMs = 180000;
@@ -62,9 +66,12 @@ function query(name, stored) {
   return text;
 }
 
-async function runCase(browser, origin, name, expected, errorExpected, landscape, stored) {
+// hooks.prepare(page) runs before the page is opened (an init script, say); hooks.atScreenshot(page,
+// path) while the page holds at a screenshot.
+async function runCase(browser, origin, name, expected, errorExpected, landscape, stored, hooks = {}) {
   const page = await browser.newPage();
   await emulatePhone(page, landscape);
+  if (hooks.prepare) await hooks.prepare(page);
   const errors = [];
   const shots = [];
   let finish;
@@ -81,6 +88,7 @@ async function runCase(browser, origin, name, expected, errorExpected, landscape
         const file = join(outDir, `${basename(name, ".ardeno")}${landscape ? "-landscape" : ""}-${basename(shot[1])}`);
         await page.screenshot({ path: file });
         shots.push(file);
+        if (hooks.atScreenshot) await hooks.atScreenshot(page, shot[1]);
         await page.evaluate(() => window.ardenoResume());
       }
       const exit = /^script: exit (\d+)$/.exec(text);
@@ -181,6 +189,10 @@ try {
     }
     if (isContentCase(entry)) {
       if (!(await runContentCase(entry, browser, origin, emulatePhone, (answer) => { intercept = answer; }))) failed++;
+      continue;
+    }
+    if (entry in phoneCases) {
+      if (!(await phoneCases[entry]({ browser, origin, outDir, runCase, emulatePhone }))) failed++;
       continue;
     }
     const m = /^(.+)=(\d+)(!?)(@landscape)?(@stored)?$/.exec(entry);

@@ -36,8 +36,6 @@ public:
                        (pending_.Count() == 1 ? " change" : " changes") + " of this run");
     }
 
-    bool Unwritable() const override { return unwritable_; }
-
     // The clock's retries do not wait for another process's lock: the frame goes on, and the next
     // retry (or write) tries again.
     void RetryPendingWrites() override {
@@ -48,6 +46,8 @@ public:
     }
 
 protected:
+    bool CannotWrite() const override { return unwritable_; }
+
     std::optional<Value> Read(std::string_view key) const override {
         const PendingChanges::Lookup waiting = pending_.Find(key);
         if (waiting.known) return waiting.value;

@@ -82,25 +82,9 @@ void AudioMixer::Callback(void* self, Uint8* stream, int bytes) {
 }
 
 void AudioMixer::Sync(World& world) {
-    std::vector<AudioSource*> sources;
-    for (AudioSource* s : world.FindAll<AudioSource>())
-        if (s->IsPlaying() && s->clip && s->clip->Data()) sources.push_back(s);
     SDL_LockAudioDevice(device_);
-    std::vector<Voice> next;
-    for (AudioSource* s : sources) {
-        auto it = std::find_if(voices_.begin(), voices_.end(),
-                               [&](const Voice& v) { return v.source == s->Handle(); });
-        const double seconds = s->PlaybackPosition();
-        // A source played again starts over (its position went back, or its clip changed).
-        const bool restarted = it == voices_.end() || it->clip != s->clip.Shared() ||
-                               (seconds + 0.05 < it->lastSourceSeconds && !s->loop);
-        Voice v = restarted ? Voice{s->Handle(), s->clip.Shared(), 0.0, 0.0, 1.0f, false, false} : *it;
-        if (restarted && seconds > 0.25) v.position = seconds * s->clip->Data()->sampleRate;
-        v.lastSourceSeconds = seconds;
-        v.volume = std::clamp(s->volume, 0.0f, 1.0f);
-        v.loop = s->loop;
-        next.push_back(std::move(v));
-    }
+    std::vector<Voice> next = FollowSources(
+        world, voices_, [](Voice& v, double seconds) { v.position = seconds * v.clip->Data()->sampleRate; });
     voices_.swap(next);
     SDL_UnlockAudioDevice(device_);
 }

@@ -1,6 +1,6 @@
 // The desktop's sound: one SDL audio device (48 kHz stereo, 16 bit) and a small mixer of the
 // engine's audio sources. After each frame Sync() mirrors the sources — which clip, volume, loop,
-// playing or not, restarted or not — into voices that the device's thread mixes. The engine's
+// playing or not, restarted or not (FollowSources) — into voices that the device's thread mixes. The engine's
 // play state stays the authority; the mixer never changes a source (the trace is unaffected).
 #pragma once
 
@@ -12,18 +12,14 @@
 
 #include "platform/audio.h"
 #include "platform/audio_data.h"
+#include "platform/audio_voices.h"
 #include "platform/world.h"
 
 namespace ardeno::sdl {
 
 // One playing clip; positions are in the clip's frames.
-struct Voice {
-    ObjectHandle source;
-    std::shared_ptr<AudioClip> clip;
+struct Voice : SourceVoice {
     double position = 0.0;
-    double lastSourceSeconds = 0.0;
-    float volume = 1.0f;
-    bool loop = false;
     bool finished = false;  // played to its end; kept until its source stops, so it is not restarted
 };
 

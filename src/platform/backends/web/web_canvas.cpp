@@ -1,6 +1,7 @@
 // The WebGL 2 context and the canvas's drawing-buffer size.
 #include "platform/backends/web/web_canvas.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -9,6 +10,32 @@
 #include "platform/screen.h"
 
 namespace ardeno::web {
+
+namespace {
+
+// The safe area's insets in CSS pixels (left, right, top, bottom), read from the page's #safe-area
+// element, whose padding follows env(safe-area-inset-*); none without it.
+EM_JS(void, ardeno_web_safe_insets, (double* out), {
+    const probe = document.getElementById("safe-area");
+    const style = probe ? getComputedStyle(probe) : null;
+    const sides = [ "paddingLeft", "paddingRight", "paddingTop", "paddingBottom" ];
+    for (let i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
+});
+
+// The drawing buffer's pixels per CSS pixel: the device's ratio, but at most kMaxPixelRatio and
+// within kPixelBudget pixels, never below one pixel a CSS pixel. A phone's ratio of 3 asks for
+// 3.5 million pixels a frame, which a modest phone's GPU (or a software rasteriser) draws at a
+// few frames a second; at 2 text stays sharp at arm's length.
+constexpr double kMaxPixelRatio = 2.0;
+constexpr double kPixelBudget = 2.0e6;
+
+double DrawingRatio(double device, double cssWidth, double cssHeight) {
+    const double area = cssWidth * cssHeight;
+    const double budget = area > 0 ? std::sqrt(kPixelBudget / area) : kMaxPixelRatio;
+    return std::max(1.0, std::min({device, kMaxPixelRatio, budget}));
+}
+
+}  // namespace
 
 std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::string* error) {
     std::unique_ptr<WebCanvas> canvas(new WebCanvas());
@@ -49,7 +76,7 @@ WebCanvas::~WebCanvas() {
 void WebCanvas::UpdateGeometry() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
-    ratio_ = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+    ratio_ = DrawingRatio(emscripten_get_device_pixel_ratio(), cssWidth, cssHeight);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio_)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio_)));
     if (width != width_ || height != height_) {
@@ -58,8 +85,12 @@ void WebCanvas::UpdateGeometry() {
         emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
     }
     Screen::SetSize(width_, height_);
-    // A point is a CSS pixel: the least sizes of controls and the drag threshold are in points.
+    // A point is a CSS pixel: the layout's least sizes and the drag threshold hold for a finger.
     Screen::SetPixelsPerPoint(static_cast<float>(ratio_));
+    double insets[4];
+    ardeno_web_safe_insets(insets);
+    const auto pixels = [&](double css) { return static_cast<float>(css * ratio_); };
+    Screen::SetSafeInsets({pixels(insets[0]), pixels(insets[1]), pixels(insets[2]), pixels(insets[3])});
 }
 
 void WebCanvas::Present(World& world) {

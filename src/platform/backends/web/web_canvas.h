@@ -1,6 +1,7 @@
 // The browser's canvas: a WebGL 2 context on the page's canvas element, its drawing buffer kept at
-// the element's size times the device's pixel ratio (checked every frame, so resizes and
-// orientation changes follow), and the renderer drawing into it.
+// the element's size times the device's pixel ratio, capped at 2 and at two million pixels for the
+// frame rate (checked every frame, so resizes and orientation changes follow), the safe area's insets of a
+// notched screen passed on to the engine, and the renderer drawing into it.
 #pragma once
 
 #include <memory>
@@ -20,7 +21,7 @@ public:
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
 
-    // Follows the element's size and the pixel ratio; sets the engine's screen size and density.
+    // Follows the element's size, the pixel ratio and the safe area; sets the engine's screen.
     void UpdateGeometry();
     // Draws the world into the canvas (the browser shows it when control returns to it).
     void Present(World& world);

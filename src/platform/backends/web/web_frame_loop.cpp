@@ -57,9 +57,13 @@ void WaitForResume() {
     ardeno_web_wait_resume();
 }
 
-void RunWebLoop(Runtime& runtime, WebCanvas& canvas, WebInput& input) {
+void RunWebLoop(Runtime& runtime, WebCanvas& canvas, WebInput& input,
+                const std::function<void()>& eachFrame) {
     double last = emscripten_get_now();
-    runtime.SetRenderStep([&] { canvas.Present(runtime.GetWorld()); });
+    runtime.SetRenderStep([&] {
+        eachFrame();
+        canvas.Present(runtime.GetWorld());
+    });
     while (!runtime.QuitRequested()) {
         canvas.UpdateGeometry();
         InputFeed::SetTouches(input.NextFrameTouches());

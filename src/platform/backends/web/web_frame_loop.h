@@ -5,6 +5,8 @@
 // (at most kMaxStep after a stall or a hidden tab) until the app asks to quit.
 #pragma once
 
+#include <functional>
+
 #include "platform/backends/web/web_canvas.h"
 #include "platform/backends/web/web_input.h"
 #include "platform/runtime.h"
@@ -22,6 +24,8 @@ void WaitForResume();
 // exactly the events it means for it.
 void WaitForDriver();
 
-void RunWebLoop(Runtime& runtime, WebCanvas& canvas, WebInput& input);
+// eachFrame runs after each frame's steps, before it is drawn (the page's sound follows the
+// sources there).
+void RunWebLoop(Runtime& runtime, WebCanvas& canvas, WebInput& input, const std::function<void()>& eachFrame);
 
 }  // namespace ardeno::web

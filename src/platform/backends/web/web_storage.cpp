@@ -4,8 +4,10 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/log.h"
+#include "platform/preferences.h"
 
 namespace ardeno::web {
 
@@ -94,7 +96,13 @@ void WaitForStoredFlushes() {
 
 }  // namespace ardeno::web
 
-// Called by the page when a flush to IndexedDB fails.
+// Called by the page when a flush to IndexedDB fails (a full quota, storage taken away): said once;
+// the store counts as unkept from then on, so the run shows the notice and keeps its values in
+// memory. A later flush that succeeds writes the whole folder again, so nothing waits for a retry.
 extern "C" EMSCRIPTEN_KEEPALIVE void ardeno_web_store_flush_failed() {
-    ardeno::Log::Error("the preferences could not be saved in the browser's storage");
+    static bool said = false;
+    ardeno::Preferences::Current().MarkUnkept();
+    if (std::exchange(said, true)) return;
+    ardeno::Log::Error(
+        "the preferences could not be saved in the browser's storage; this run keeps its values in memory");
 }

@@ -2,7 +2,7 @@
 // IndexedDB. Opening it loads what an earlier visit stored; from then on every write or deletion
 // in it is flushed to IndexedDB as soon as the program hands control back to the browser (at the
 // end of the frame, so never in the middle of a SQLite transaction). A failed flush is one error
-// line in the log.
+// line in the log, once a run, and marks the installed store unkept (the notice on screen).
 #pragma once
 
 #include <string>
