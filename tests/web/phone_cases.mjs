@@ -122,6 +122,9 @@ function soundMissingCase(name, breakAudio, said) {
       await page.touchscreen.tap(195, 420);
       await page.keyboard.press("Escape");
       await until('"sfx Audio/PressBack" in the trace', () => lines.some((l) => /^f=\d+ sfx Audio\/PressBack/.test(l)));
+      // The audio starts when the browser resumes its context after the tap, which a loaded machine
+      // may answer only after the back step: wait for the line, then count it.
+      await until(`"${said}" in the log`, () => lines.some((l) => !/^f=\d+ /.test(l) && l.includes(said)));
       const times = lines.filter((l) => !/^f=\d+ /.test(l) && l.includes(said)).length;
       if (times !== 1) problems.push(`"${said}" was said ${times} times, not once`);
     } catch (failure) {
