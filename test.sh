@@ -11,7 +11,9 @@ groups=()
 tools/install-deps.sh "${groups[@]}"
 for preset in $presets; do
   if [ "$preset" = web ]; then
-    tools/web/build-site.sh --test-driver
+    # The page ships catalogue pages trained by the debug build's page scanner.
+    tools/build-preset.sh default -DARDENO_BUILD_BENCH=OFF -DARDENO_WERROR=ON ardeno-scan
+    ARDENO_SCAN=build/default/ardeno-scan tools/web/build-site.sh --test-driver
     # The glTF validator that the models' test runs, pinned by its lock file (Node came with web).
     if ! npm ci --prefix tools/gltf-check --no-audit --no-fund --loglevel=error >build/gltf-check-npm.log 2>&1; then
       echo "test: installing the glTF validator failed; build/gltf-check-npm.log:" >&2

@@ -11,13 +11,8 @@ namespace ardeno {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-constexpr const char* kNoCameraHint =
-    "Scanning the page comes with the camera, in a next version of this page.";
-#else
 constexpr const char* kNoCameraHint =
     "No camera found: connect one, or start with --camera PATH to scan a video or a folder of images.";
-#endif
 
 bool IsDeviceNumber(const std::string& text) {
     return !text.empty() && text.size() < 4 &&

@@ -1,6 +1,6 @@
 // Chooses the AR tracker for the run: the camera tracker on the --camera source (a camera number,
-// a video file or a folder of images); without one, camera 0 in a window, else the scripted
-// tracker with a one-line hint on how to give a source.
+// a video file or a folder of images); without one, camera 0 in a window (in the browser, its
+// camera), else the scripted tracker with a one-line hint on how to give a source.
 #pragma once
 
 #include <filesystem>

@@ -1,11 +1,12 @@
 // ardeno-catalogue in the browser. The page (index.html) turns its address's query into a command
 // line (--script PATH after fetching the script into the file system, --prefs :memory:,
 // --full-unlock, --hold-screenshots); this reads it as the desktop does, opens the preferences
-// (kept by the browser unless throw-away), starts the runtime on the content packaged with the
-// page (the rest arrives before the first scene load that may need it), and runs the app on the
-// page's canvas (with the page's sound, the screen kept awake while scanning) in real time, or the
-// script with the fixed step. The trace always goes to standard output, which the browser's console
-// shows line by line; a script's end prints "script: exit N" with the desktop's status.
+// (kept by the browser unless throw-away), installs the browser's camera tracker (which asks for
+// the camera when the AR scan opens), starts the runtime on the content packaged with the page
+// (the rest arrives before the first scene load that may need it), and runs the app on the page's
+// canvas (with the page's sound, the screen kept awake while scanning) in real time, or the script
+// with the fixed step. The trace always goes to standard output, which the browser's console shows
+// line by line; a script's end prints "script: exit N" with the desktop's status.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -123,7 +124,8 @@ int Run(std::vector<std::string> args) {
     }
 
     InstallPreferences(options);
-    if (!InstallArTracker(options, true, kContentRoot, &error)) {
+    // The browser's camera tracker asks for the camera only when the AR scan opens.
+    if (!InstallArTracker(options, false, kContentRoot, &error)) {
         std::fprintf(stderr, "ardeno-catalogue: %s\n", error.c_str());
         return Finish(kExitBadInput);
     }

@@ -9,10 +9,19 @@
 
 namespace ardeno {
 
-enum class PixelFormat { Grey8, Bgr8 };
+// Rgba8 is what a browser hands over: red, green, blue and an alpha byte per pixel.
+enum class PixelFormat { Grey8, Bgr8, Rgba8 };
 
 inline int BytesPerPixel(PixelFormat format) {
-    return format == PixelFormat::Grey8 ? 1 : 3;
+    switch (format) {
+        case PixelFormat::Grey8:
+            return 1;
+        case PixelFormat::Bgr8:
+            return 3;
+        case PixelFormat::Rgba8:
+            return 4;
+    }
+    return 3;
 }
 
 // Rows of `stride` bytes, top row first; Bgr8 stores blue, green, red per pixel.

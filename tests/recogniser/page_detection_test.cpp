@@ -2,7 +2,7 @@
 // page images under hard conditions and at every camera resolution; nothing is found in images
 // that hold no page; the committed camera pictures of the AR runs show their pages; the pose of a
 // square-on page matches its distance; a bent page is reported with its bulged middle, where the
-// pose's origin stands.
+// pose's origin stands; RGBA frames read as their BGR originals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +196,38 @@ TEST(PageDetection, GreyFramesWithPaddedRowsAreRead) {
     const auto found = SharedRecogniser().Detect(frame);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].pageId, 3);
+}
+
+// The browser hands its camera pictures over as RGBA: the same picture in that form is read as its
+// BGR original, at its own size and above the working resolution (where it is reduced in colour).
+TEST(PageDetection, RgbaFramesAreReadAsTheirBgrOriginals) {
+    std::string error;
+    const OwnedImage bgr = LoadImageFile(
+        std::filesystem::path(ARDENO_SOURCE_DIR) / "tests" / "fixtures" / "ar" / "kesta_page.jpg", &error);
+    ASSERT_FALSE(bgr.Empty()) << error;
+    for (const int scale : {1, 2}) {
+        OwnedImage big{bgr.width * scale, bgr.height * scale, PixelFormat::Bgr8, {}};
+        OwnedImage rgba{big.width, big.height, PixelFormat::Rgba8, {}};
+        big.pixels.resize(static_cast<size_t>(big.width) * big.height * 3);
+        rgba.pixels.resize(static_cast<size_t>(big.width) * big.height * 4);
+        for (int y = 0; y < big.height; ++y)
+            for (int x = 0; x < big.width; ++x) {
+                const uint8_t* p = &bgr.pixels[(static_cast<size_t>(y / scale) * bgr.width + x / scale) * 3];
+                const size_t at = static_cast<size_t>(y) * big.width + x;
+                std::copy(p, p + 3, &big.pixels[at * 3]);
+                const uint8_t q[4] = {p[2], p[1], p[0], 255};
+                std::copy(q, q + 4, &rgba.pixels[at * 4]);
+            }
+        const auto expected = SharedRecogniser().Detect(big.View());
+        const auto found = SharedRecogniser().Detect(rgba.View());
+        ASSERT_EQ(expected.size(), 1u) << "scale " << scale;
+        ASSERT_EQ(found.size(), 1u) << "scale " << scale;
+        EXPECT_EQ(found[0].name, "Kesta");
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(found[0].corners[i].x, expected[0].corners[i].x, 1e-3) << "scale " << scale;
+            EXPECT_NEAR(found[0].corners[i].y, expected[0].corners[i].y, 1e-3) << "scale " << scale;
+        }
+    }
 }
 
 TEST(PageDetection, PoseOfASquareOnPageGivesItsDistanceAndNoRotation) {

@@ -13,7 +13,9 @@
 // and the browser's back step is one escape (the exit confirmation) that stays on the page; the
 // page's screenshot then goes to the output folder.
 // The cases of the page's phone manners (sound, storage, safe area, wake lock, memory) are in
-// phone_cases.mjs, named by themselves on the command line.
+// phone_cases.mjs, named by themselves on the command line. ARDENO_WEB_CAMERA=FILE gives the
+// browser a fake camera that plays FILE (.y4m, looping) and lets the page use it;
+// ARDENO_WEB_CAMERA=refused gives it a fake camera that the page is refused.
 // Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with CASE = live, a name from
 // phone_cases.mjs, or
 // CASE = SCRIPT=STATUS[!][@landscape][@stored], SCRIPT as the page is given it
@@ -179,6 +181,9 @@ const profile = mkdtempSync(join(tmpdir(), "ardeno-chromium-"));
 const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
   "--disable-background-networking", "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const camera = process.env.ARDENO_WEB_CAMERA;
+if (camera === "refused") args.push("--use-fake-device-for-media-stream", "--deny-permission-prompts");
+else if (camera) args.push("--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", `--use-file-for-fake-video-capture=${camera}`);
 const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: kPageTimeoutMs });
 let failed = 0;
 try {

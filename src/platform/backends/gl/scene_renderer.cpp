@@ -167,26 +167,30 @@ bool SceneRenderer::DrawCameraPicture(int width, int height, FrameStats& stats) 
     const OwnedImage& picture = CameraFeed::Picture();
     if (picture.width <= 0 || picture.height <= 0) return false;
     if (!feedTexture_ || feedVersion_ != CameraFeed::Version()) {
-        // GLES 3 has no BGR upload: the picture is turned into RGBA on the way.
+        // GLES 3 has no BGR upload: other pictures are turned into RGBA on the way.
         const bool grey = picture.format == PixelFormat::Grey8;
-        std::vector<uint8_t> rgba(static_cast<size_t>(picture.width) * picture.height * 4);
-        for (int y = 0; y < picture.height; ++y) {
-            const uint8_t* row = picture.pixels.data() +
-                                 static_cast<size_t>(y) * picture.width * BytesPerPixel(picture.format);
-            uint8_t* out = rgba.data() + static_cast<size_t>(y) * picture.width * 4;
-            for (int x = 0; x < picture.width; ++x, out += 4) {
-                if (grey) {
-                    out[0] = out[1] = out[2] = row[x];
-                } else {
-                    out[0] = row[x * 3 + 2], out[1] = row[x * 3 + 1], out[2] = row[x * 3];
+        std::vector<uint8_t> rgba;
+        if (picture.format != PixelFormat::Rgba8) {
+            rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+            for (int y = 0; y < picture.height; ++y) {
+                const uint8_t* row = picture.pixels.data() +
+                                     static_cast<size_t>(y) * picture.width * BytesPerPixel(picture.format);
+                uint8_t* out = rgba.data() + static_cast<size_t>(y) * picture.width * 4;
+                for (int x = 0; x < picture.width; ++x, out += 4) {
+                    if (grey) {
+                        out[0] = out[1] = out[2] = row[x];
+                    } else {
+                        out[0] = row[x * 3 + 2], out[1] = row[x * 3 + 1], out[2] = row[x * 3];
+                    }
+                    out[3] = 255;
                 }
-                out[3] = 255;
             }
         }
+        const uint8_t* upload = rgba.empty() ? picture.pixels.data() : rgba.data();
         if (!feedTexture_) glGenTextures(1, &feedTexture_);
         glBindTexture(GL_TEXTURE_2D, feedTexture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba.data());
+                     upload);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

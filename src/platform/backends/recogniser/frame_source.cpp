@@ -113,7 +113,8 @@ public:
     explicit MjpgWriter(cv::VideoWriter writer) : writer_(std::move(writer)) {}
     void Write(const ImageView& frame) override {
         cv::Mat m = Wrap(frame);
-        if (m.channels() == 1) cv::cvtColor(m, m, cv::COLOR_GRAY2BGR);
+        if (m.channels() != 3)
+            cv::cvtColor(m, m, m.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_RGBA2BGR);
         writer_.write(m);
     }
 
@@ -140,7 +141,10 @@ OwnedImage LoadImageFile(const std::filesystem::path& file, std::string* error) 
 
 bool SaveImageFile(const std::filesystem::path& file, const ImageView& image) {
     try {
-        return !image.Empty() && cv::imwrite(file.string(), Wrap(image));
+        if (image.Empty()) return false;
+        cv::Mat m = Wrap(image);
+        if (m.channels() == 4) cv::cvtColor(m, m, cv::COLOR_RGBA2BGR);
+        return cv::imwrite(file.string(), m);
     } catch (const cv::Exception&) {
         return false;
     }

@@ -9,7 +9,9 @@ namespace ardeno::recogniser {
 
 cv::Mat Wrap(const ImageView& view) {
     if (view.Empty()) return {};
-    const int type = view.format == PixelFormat::Grey8 ? CV_8UC1 : CV_8UC3;
+    const int type = view.format == PixelFormat::Grey8   ? CV_8UC1
+                     : view.format == PixelFormat::Rgba8 ? CV_8UC4
+                                                         : CV_8UC3;
     return cv::Mat(view.height, view.width, type, const_cast<uint8_t*>(view.pixels),
                    static_cast<size_t>(view.stride));
 }
@@ -18,7 +20,7 @@ cv::Mat GreyOf(const ImageView& view) {
     cv::Mat wrapped = Wrap(view);
     if (wrapped.empty() || wrapped.channels() == 1) return wrapped;
     cv::Mat grey;
-    cv::cvtColor(wrapped, grey, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(wrapped, grey, wrapped.channels() == 4 ? cv::COLOR_RGBA2GRAY : cv::COLOR_BGR2GRAY);
     return grey;
 }
 

@@ -41,7 +41,7 @@ WorkingFrame MakeWorkingFrame(const ImageView& frame) {
     if (reduced.channels() == 1) {
         out.grey = reduced;
     } else {
-        cv::cvtColor(reduced, out.grey, cv::COLOR_BGR2GRAY);
+        cv::cvtColor(reduced, out.grey, reduced.channels() == 4 ? cv::COLOR_RGBA2GRAY : cv::COLOR_BGR2GRAY);
     }
     return out;
 }

@@ -1,0 +1,180 @@
+// The page's camera (prepended to the app's program): the rear camera through the browser's media
+// devices, asked when the AR scan starts following its pages, shown to nobody directly. Its
+// pictures go one at a time, at the recogniser's working size, to the recogniser's Web Worker
+// (ardeno-recogniser.js) as transferable images, the next as soon as the last is answered; the
+// newest answer waits in `answer` for the camera tracker (web_camera_tracker.cpp) to take it once
+// a frame. Nothing here blocks: the camera's start and the worker's work end in callbacks.
+"use strict";
+var Module = Module || {};
+Module.ardenoCamera = (function () {
+  // The longer side of the pictures sent and shown: the recogniser's working resolution.
+  const kWorkingWidth = 1280;
+  const kWorkingHeight = 720;
+  const camera = {
+    // idle, asking, running, refused, missing, insecure, failed
+    state: "idle",
+    failure: "",
+    focusWanted: false,
+    focusRefused: false,
+    answer: null,
+    answers: 0,  // pictures the worker has answered, for measurements
+    pagesFailed: "",
+  };
+  let stream = null;
+  let video = null;
+  let worker = null;
+  let busy = false;
+  let generation = 0;
+
+  function startWorker() {
+    if (worker) return;
+    worker = new Worker("ardeno-recogniser.js");
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.failed !== undefined) {
+        camera.pagesFailed = message.failed;
+        return;
+      }
+      if (message.ready) return;
+      busy = false;
+      camera.answers++;
+      if (message.generation === generation && message.pixels) camera.answer = message;
+      // The next picture goes at once, so the recogniser follows the camera at its own pace
+      // rather than the drawing's; the tracker shows the newest answer each frame.
+      camera.pump();
+    };
+    worker.onerror = (event) => {
+      camera.pagesFailed = "the recogniser cannot start (" + (event.message || "worker error") + ")";
+      event.preventDefault();
+    };
+    worker.postMessage({ pages: "pages.trained" });
+  }
+
+  function applyFocus(track) {
+    if (!camera.focusWanted) return;
+    const offered = track.getCapabilities ? (track.getCapabilities().focusMode || []) : [];
+    if (!offered.includes("continuous")) {
+      camera.focusRefused = true;
+      return;
+    }
+    track.applyConstraints({ advanced: [{ focusMode: "continuous" }] }).catch(() => {
+      camera.focusRefused = true;
+    });
+  }
+
+  function refusal(failure) {
+    switch (failure && failure.name) {
+      case "NotAllowedError":
+      case "SecurityError":
+        return "refused";
+      case "NotFoundError":
+      case "OverconstrainedError":
+        return "missing";
+      default:
+        return "failed";
+    }
+  }
+
+  // A copy of text in the program's memory, for the camera tracker to read and free.
+  camera.newText = function (text) {
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+  };
+
+  // Whether the camera has shown a picture that was not sent yet. Where the browser tells of each
+  // new video frame it is followed; elsewhere every free moment of the worker takes a picture.
+  let fresh = true;
+  function watchFrames(shown) {
+    if (!shown.requestVideoFrameCallback) return;
+    const next = () => {
+      fresh = true;
+      if (video === shown) shown.requestVideoFrameCallback(next);
+    };
+    shown.requestVideoFrameCallback(next);
+  }
+
+  camera.start = function () {
+    if (camera.state === "asking" || camera.state === "running") return;
+    if (!window.isSecureContext) {
+      camera.state = "insecure";
+      return;
+    }
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
+      camera.state = "missing";
+      return;
+    }
+    startWorker();
+    camera.state = "asking";
+    const asked = generation;
+    navigator.mediaDevices
+      .getUserMedia({
+        audio: false,
+        video: { facingMode: "environment", width: { ideal: kWorkingWidth }, height: { ideal: kWorkingHeight } },
+      })
+      .then((given) => {
+        if (asked !== generation) {
+          given.getTracks().forEach((t) => t.stop());
+          return;
+        }
+        stream = given;
+        // In the page but out of sight: some browsers play a video only there.
+        video = document.createElement("video");
+        video.muted = true;
+        video.playsInline = true;
+        video.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;pointer-events:none";
+        video.srcObject = stream;
+        document.body.appendChild(video);
+        video.play().catch(() => {});
+        watchFrames(video);
+        camera.state = "running";
+        applyFocus(stream.getVideoTracks()[0]);
+      })
+      .catch((failure) => {
+        if (asked !== generation) return;
+        camera.state = refusal(failure);
+        camera.failure = failure && failure.message ? failure.message : String(failure);
+      });
+  };
+
+  camera.stop = function () {
+    generation++;
+    if (stream) stream.getTracks().forEach((t) => t.stop());
+    stream = null;
+    if (video) {
+      video.srcObject = null;
+      video.remove();
+    }
+    video = null;
+    camera.answer = null;
+    camera.state = "idle";
+    if (worker) worker.postMessage({ reset: true });
+  };
+
+  // Sends the newest camera picture when the worker is free and the camera has shown a new one.
+  camera.pump = function () {
+    if (busy || !video || camera.state !== "running" || video.readyState < 2) return;
+    if (!fresh || video.videoWidth === 0) return;
+    fresh = !video.requestVideoFrameCallback;
+    const scale = Math.min(1, Math.sqrt((kWorkingWidth * kWorkingHeight) / (video.videoWidth * video.videoHeight)));
+    const width = Math.max(1, Math.round(video.videoWidth * scale));
+    const height = Math.max(1, Math.round(video.videoHeight * scale));
+    const sent = generation;
+    const time = performance.now() / 1000;
+    busy = true;
+    createImageBitmap(video, { resizeWidth: width, resizeHeight: height, resizeQuality: "medium" })
+      .then((picture) => {
+        if (sent !== generation) {
+          picture.close();
+          busy = false;
+          return;
+        }
+        worker.postMessage({ picture: picture, time: time, generation: sent }, [picture]);
+      })
+      .catch(() => {
+        busy = false;
+      });
+  };
+  return camera;
+})();
