@@ -30,6 +30,8 @@ Vector3 LightFromPicture(const ImageView& picture) {
     if (picture.Empty()) return {1, 1, 1};
     const auto& linear = LinearOfByte();
     const bool grey = picture.format == PixelFormat::Grey8;
+    const bool rgba = picture.format == PixelFormat::Rgba8;
+    const int bytes = BytesPerPixel(picture.format);
     double r = 0, g = 0, b = 0;
     int count = 0;
     for (int sy = 0; sy < kSamplesPerSide; ++sy) {
@@ -40,7 +42,9 @@ Vector3 LightFromPicture(const ImageView& picture) {
             if (grey) {
                 r += linear[row[x]], g += linear[row[x]], b += linear[row[x]];
             } else {
-                b += linear[row[x * 3]], g += linear[row[x * 3 + 1]], r += linear[row[x * 3 + 2]];
+                const uint8_t* p = row + static_cast<size_t>(x) * bytes;
+                const float first = linear[p[0]], second = linear[p[1]], third = linear[p[2]];
+                r += rgba ? first : third, g += second, b += rgba ? third : first;
             }
         }
     }

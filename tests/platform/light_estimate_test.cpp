@@ -61,5 +61,18 @@ TEST(LightEstimateTest, AGreyPictureAndNoPicture) {
     EXPECT_EQ(none.z, 1.0f);
 }
 
+// The browser hands its camera pictures over as RGBA: the same picture gives the same light as its
+// BGR original.
+TEST(LightEstimateTest, AnRgbaPictureLightsAsItsBgrOriginal) {
+    const auto bgr = Plain(40, 30, 60, 118, 170);
+    std::vector<uint8_t> rgba;
+    for (size_t i = 0; i < bgr.size(); i += 3) rgba.insert(rgba.end(), {bgr[i + 2], bgr[i + 1], bgr[i], 255});
+    const Vector3 expected = LightFromPicture({40, 30, 40 * 3, PixelFormat::Bgr8, bgr.data()});
+    const Vector3 light = LightFromPicture({40, 30, 40 * 4, PixelFormat::Rgba8, rgba.data()});
+    EXPECT_FLOAT_EQ(light.x, expected.x);
+    EXPECT_FLOAT_EQ(light.y, expected.y);
+    EXPECT_FLOAT_EQ(light.z, expected.z);
+}
+
 }  // namespace
 }  // namespace ardeno
