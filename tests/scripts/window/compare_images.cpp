@@ -1,10 +1,14 @@
-// ardeno-image-compare ACTUAL.png REFERENCE.png: whether a rendered frame matches its reference
-// within what separates two software rasterisers' runs of the same frame, and no further. A pixel
-// differs when no pixel within one pixel of it in the other image is within 40 of it in every
-// channel, checked both ways (so an edge that moved by a pixel or a rounding of the shading does
-// not count, while a missing letter or a wrongly shaded surface does); at most 0.02 % of the
-// pixels may differ, and the mean error over all channels stays at or below 2.5.
-// Exit 0 on a match, 1 with the figures otherwise, 2 when a file cannot be read.
+// ardeno-image-compare [--max-differing PERCENT] ACTUAL.png REFERENCE.png: whether a rendered
+// frame matches its reference within what separates two software rasterisers' runs of the same
+// frame, and no further. A pixel differs when no pixel within one pixel of it in the other image is
+// within 40 of it in every channel, checked both ways (so an edge that moved by a pixel or a
+// rounding of the shading does not count, while a missing letter or a wrongly shaded surface does);
+// at most 0.02 % of the pixels may differ, and the mean error over all channels stays at or below
+// 2.5. --max-differing raises the share (at most 5 %) for a frame whose 3D content follows a live
+// camera at its own pace, where the pose, and with it the reflections on paint and glass, settles
+// only to a fraction of a pixel; a car missing or standing elsewhere still differs by far more.
+// Exit 0 on a match, 1 with the figures otherwise, 2 when a file cannot be read or on a bad command
+// line.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +56,17 @@ bool HasCloseNeighbour(const ardeno::ImageData& image, const ardeno::ImageData& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    double maxDifferentShare = kMaxDifferentShare;
+    if (argc == 5 && std::string(argv[1]) == "--max-differing") {
+        char* end = nullptr;
+        maxDifferentShare = std::strtod(argv[2], &end);
+        if (*end != '\0' || !(maxDifferentShare >= kMaxDifferentShare && maxDifferentShare <= 5)) argc = 0;
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: ardeno-image-compare ACTUAL.png REFERENCE.png\n");
+        std::fprintf(stderr,
+                     "usage: ardeno-image-compare [--max-differing PERCENT] ACTUAL.png REFERENCE.png\n");
         return 2;
     }
     ardeno::ImageData actual, reference;
@@ -78,7 +91,7 @@ int main(int argc, char** argv) {
     }
     const double share = 100.0 * static_cast<double>(different) / static_cast<double>(pixels);
     const double mean = total / (static_cast<double>(pixels) * 3);
-    const bool match = share <= kMaxDifferentShare && mean <= kMaxMeanError;
+    const bool match = share <= maxDifferentShare && mean <= kMaxMeanError;
     std::printf("%s: %.4f %% of the pixels differ (%zu), mean error %.3f: %s\n", argv[1], share, different,
                 mean, match ? "matches" : "DOES NOT MATCH");
     return match ? 0 : 1;

@@ -4,8 +4,10 @@
 # are turned into the camera's .y4m files here (make_y4m). On the demo video the Kesta page is
 # found and unlocks its car, whose flag survives a reload (the catalogue then offers Kesta); on the
 # demo's first frame held still the car stands on the page, in portrait and in landscape (the
-# screenshots match tests/fixtures/web/reference/ by the render tests' comparison); a picture without a page finds
-# nothing; a refused camera is told on the AR screen. Skipped (77) as browser_test.sh is.
+# screenshots match tests/fixtures/web/reference/ by the render tests' comparison, with up to 2 %
+# of the pixels differing: the pose follows the camera at the recogniser's pace and settles only to
+# a fraction of a pixel, which the reflections on paint and glass show); a picture without a page
+# finds nothing; a refused camera is told on the AR screen. Skipped (77) as browser_test.sh is.
 # Usage: camera_test.sh SOURCE_DIR MAKE_Y4M IMAGE_COMPARE [--update] (--update rewrites the reference)
 set -u
 source_dir=$1 make_y4m=$2 compare=$3 update=${4:-}
@@ -55,7 +57,7 @@ for view in "" -landscape; do
     mkdir -p "$refs"
     cp "$shot" "$ref"
     echo "reference written: $ref"
-  elif ! "$compare" "$shot" "$ref"; then
+  elif ! "$compare" --max-differing 2 "$shot" "$ref"; then
     fail "the car on the page differs from $ref (screenshot: $shot)"
   fi
 done
