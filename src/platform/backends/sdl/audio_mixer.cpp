@@ -8,8 +8,14 @@
 
 namespace ardeno::sdl {
 
-void MixVoices(std::vector<Voice>& voices, int16_t* out, int frames, int outputRate) {
-    std::vector<float> mix(static_cast<size_t>(frames) * 2, 0.0f);
+namespace {
+
+// The mix is summed in floats in a block of this many frames on the stack, so that the device's
+// callback allocates nothing; a longer request is mixed block after block.
+constexpr int kBlockFrames = 512;
+
+void MixBlock(std::vector<Voice>& voices, int16_t* out, int frames, int outputRate) {
+    float mix[kBlockFrames * 2] = {};
     for (Voice& v : voices) {
         const AudioData* data = v.clip ? v.clip->Data() : nullptr;
         if (!data || data->channels <= 0 || data->sampleRate <= 0) v.finished = true;
@@ -27,13 +33,21 @@ void MixVoices(std::vector<Voice>& voices, int16_t* out, int frames, int outputR
             const size_t at = static_cast<size_t>(v.position) * static_cast<size_t>(data->channels);
             const float left = data->samples[at];
             const float right = data->channels > 1 ? data->samples[at + 1] : left;
-            mix[static_cast<size_t>(i) * 2] += left * v.volume;
-            mix[static_cast<size_t>(i) * 2 + 1] += right * v.volume;
+            mix[i * 2] += left * v.volume;
+            mix[i * 2 + 1] += right * v.volume;
             v.position += step;
         }
     }
-    for (size_t i = 0; i < mix.size(); ++i)
+    for (int i = 0; i < frames * 2; ++i)
         out[i] = static_cast<int16_t>(std::clamp(mix[i], -32768.0f, 32767.0f));
+}
+
+}  // namespace
+
+void MixVoices(std::vector<Voice>& voices, int16_t* out, int frames, int outputRate) {
+    for (int done = 0; done < frames; done += kBlockFrames)
+        MixBlock(voices, out + static_cast<size_t>(done) * 2, std::min(kBlockFrames, frames - done),
+                 outputRate);
 }
 
 std::unique_ptr<AudioMixer> AudioMixer::Open(std::string* error) {

@@ -24,7 +24,8 @@ struct Voice : SourceVoice {
 };
 
 // Writes the mix of the voices into out (interleaved stereo at outputRate) and advances them.
-// Pure: the device's callback and the tests call it.
+// Pure, and allocates nothing (it runs on the audio thread): the device's callback and the tests
+// call it.
 void MixVoices(std::vector<Voice>& voices, int16_t* out, int frames, int outputRate);
 
 class AudioMixer {
