@@ -98,10 +98,12 @@ std::shared_ptr<void> ReadMaterial(const std::filesystem::path& file, std::strin
     return material;
 }
 
+// A model is checked whole when it is read, so that a damaged one is refused with the content
+// that names it, and converted when first drawn or measured.
 std::shared_ptr<void> ReadModel(const std::filesystem::path& file, std::string_view path,
                                 std::string* error) {
     auto bytes = ReadFileBytes(file);
-    std::shared_ptr<Model> model = bytes ? ReadGlb(*bytes, std::string(path), error) : nullptr;
+    std::shared_ptr<Model> model = bytes ? ReadGlbOnDemand(*bytes, std::string(path), error) : nullptr;
     if (!bytes) *error = "cannot read the file";
     if (!model) *error = ContentLoader::ShownName(file) + ": " + *error;
     return model;

@@ -1,4 +1,4 @@
-// Models: node lookup, node transforms and bounds.
+// Models: nodes converted on first use, node lookup, node transforms and bounds.
 #include "platform/model.h"
 
 namespace ardeno {
@@ -11,8 +11,19 @@ void Bounds::Add(Vector3 p) {
 Model::Model(std::string name, std::vector<ModelNode> nodes)
     : name_(std::move(name)), nodes_(std::move(nodes)) {}
 
+Model::Model(std::string name, std::function<std::vector<ModelNode>()> convert)
+    : name_(std::move(name)), convert_(std::move(convert)) {}
+
+const std::vector<ModelNode>& Model::Nodes() const {
+    if (!nodes_) {
+        nodes_ = convert_();
+        convert_ = nullptr;  // lets the parsed file go
+    }
+    return *nodes_;
+}
+
 const ModelNode* Model::FindNode(std::string_view name) const {
-    for (const ModelNode& n : nodes_)
+    for (const ModelNode& n : Nodes())
         if (n.name == name) return &n;
     return nullptr;
 }
@@ -20,9 +31,10 @@ const ModelNode* Model::FindNode(std::string_view name) const {
 Matrix4x4 Model::NodeToModel(int nodeIndex) const {
     Matrix4x4 m;
     // Parents are bounded by the node count, so a malformed cycle cannot loop forever.
+    const std::vector<ModelNode>& nodes = Nodes();
     for (size_t guard = 0;
-         nodeIndex >= 0 && nodeIndex < static_cast<int>(nodes_.size()) && guard <= nodes_.size(); ++guard) {
-        const ModelNode& n = nodes_[nodeIndex];
+         nodeIndex >= 0 && nodeIndex < static_cast<int>(nodes.size()) && guard <= nodes.size(); ++guard) {
+        const ModelNode& n = nodes[nodeIndex];
         m = Matrix4x4::TRS(n.translation, n.rotation, n.scale) * m;
         nodeIndex = n.parent;
     }
@@ -31,10 +43,11 @@ Matrix4x4 Model::NodeToModel(int nodeIndex) const {
 
 Bounds Model::BoundsOf(std::string_view nodeName) const {
     Bounds b;
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-        if (!nodeName.empty() && nodes_[i].name != nodeName) continue;
+    const std::vector<ModelNode>& nodes = Nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!nodeName.empty() && nodes[i].name != nodeName) continue;
         const Matrix4x4 m = NodeToModel(static_cast<int>(i));
-        for (const MeshPrimitive& p : nodes_[i].primitives)
+        for (const MeshPrimitive& p : nodes[i].primitives)
             for (const Vector3& v : p.positions) b.Add(m.MultiplyPoint(v));
     }
     return b;
@@ -42,7 +55,7 @@ Bounds Model::BoundsOf(std::string_view nodeName) const {
 
 size_t Model::TriangleCount() const {
     size_t n = 0;
-    for (const ModelNode& node : nodes_)
+    for (const ModelNode& node : Nodes())
         for (const MeshPrimitive& p : node.primitives) n += p.indices.size() / 3;
     return n;
 }

@@ -1,11 +1,14 @@
 // 3D models: meshes read from glTF binary files (content/models/<name>.glb, resource path
 // "models/<name>"), converted to the engine's left-handed, y-up frame (x mirrored, winding
 // reversed). A model is a list of named nodes, each with its primitives (triangles and the name
-// of the material they were authored with). CPU data only; the renderer uploads on first use.
+// of the material they were authored with). CPU data only; the renderer uploads on first use. A
+// model read from content holds its parsed, checked file and converts its nodes when first asked.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +53,10 @@ struct Bounds {
 class Model {
 public:
     Model(std::string name, std::vector<ModelNode> nodes);
+    // A model whose nodes come from convert(), called once, on the first look at them.
+    Model(std::string name, std::function<std::vector<ModelNode>()> convert);
     const std::string& Name() const { return name_; }
-    const std::vector<ModelNode>& Nodes() const { return nodes_; }
+    const std::vector<ModelNode>& Nodes() const;
     const ModelNode* FindNode(std::string_view name) const;
     // The node's transform relative to the model's root.
     Matrix4x4 NodeToModel(int nodeIndex) const;
@@ -63,12 +68,16 @@ public:
 
 private:
     std::string name_;
-    std::vector<ModelNode> nodes_;
+    mutable std::function<std::vector<ModelNode>()> convert_;
+    mutable std::optional<std::vector<ModelNode>> nodes_;
 };
 
-// Reads a glTF binary (.glb); nothing with the reason in *error on failure. Registered as the
-// reader of Model assets.
+// Reads a glTF binary (.glb); nothing with the reason in *error on failure.
 std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
                                std::string* error);
+// The same checks and the same failures, but the vertex data is converted into the engine's frame
+// on the first look at the model's nodes. Registered as the reader of Model assets.
+std::shared_ptr<Model> ReadGlbOnDemand(const std::vector<uint8_t>& bytes, const std::string& name,
+                                       std::string* error);
 
 }  // namespace ardeno

@@ -1,7 +1,8 @@
 // Tests of the glTF binary reader: a small model read into the engine's frame (with its baked
 // occlusion and its material's surface and clear coat), and files whose declared lengths, counts or offsets
-// do not fit the bytes at hand, or that name other files, refused with a one-line reason. Fixtures are built
-// in memory here.
+// do not fit the bytes at hand, or that name other files, refused with a one-line reason — by the reader
+// and, alike, by the check that a model passes when it is read as content (which decodes it on first use).
+// Fixtures are built in memory here.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,6 +105,33 @@ Bytes MakeQuantisedGlb() {
     return glb;
 }
 
+// The same triangle drawn through an index list of unsigned shorts, the last index given.
+Bytes MakeIndexedGlb(uint16_t lastIndex) {
+    std::string json =
+        R"({"asset":{"version":"2.0"},"nodes":[{"name":"Tri","mesh":0}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],"accessors":[)"
+        R"({"bufferView":0,"componentType":5126,"type":"VEC3","count":3},)"
+        R"({"bufferView":1,"componentType":5123,"type":"SCALAR","count":3}],)"
+        R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],)"
+        R"("buffers":[{"byteLength":44}]})";
+    while (json.size() % 4 != 0) json += ' ';
+    const float floats[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const uint16_t indices[] = {0, 1, lastIndex, 0};  // the last one pads the chunk to four bytes
+    Bytes glb = {'g', 'l', 'T', 'F'};
+    PutU32(glb, 2);
+    PutU32(glb, static_cast<uint32_t>(12 + 8 + json.size() + 8 + 44));
+    PutU32(glb, static_cast<uint32_t>(json.size()));
+    glb.insert(glb.end(), {'J', 'S', 'O', 'N'});
+    glb.insert(glb.end(), json.begin(), json.end());
+    PutU32(glb, 44);
+    glb.insert(glb.end(), {'B', 'I', 'N', 0});
+    const auto* f = reinterpret_cast<const uint8_t*>(floats);
+    glb.insert(glb.end(), f, f + sizeof floats);
+    const auto* i = reinterpret_cast<const uint8_t*>(indices);
+    glb.insert(glb.end(), i, i + sizeof indices);
+    return glb;
+}
+
 TEST(GltfReaderTest, ReadsQuantisedPositionsAndNormals) {
     std::string error;
     const auto model = ReadGlb(MakeQuantisedGlb(), "Tri", &error);
@@ -159,6 +187,12 @@ TEST(GltfReaderTest, ReadsTheSurfaceAndItsClearCoat) {
 
 TEST(GltfReaderTest, RefusesFilesThatDoNotFitTheirDeclaredLengths) {
     const Bytes good = MakeGlb({});
+    const auto declaring = [&good](uint8_t length) {
+        Bytes bytes = good;
+        bytes[8] = length;
+        bytes[9] = bytes[10] = bytes[11] = 0;
+        return bytes;
+    };
     struct Case {
         const char* name;
         Bytes bytes;
@@ -166,6 +200,7 @@ TEST(GltfReaderTest, RefusesFilesThatDoNotFitTheirDeclaredLengths) {
     };
     const Case cases[] = {
         {"cut short", Bytes(good.begin(), good.begin() + 100), "truncated model"},
+        {"header that leaves no room for the JSON chunk", declaring(16), "truncated model"},
         {"header longer than the file", MakeGlb({.totalLengthExcess = 4}), "truncated model"},
         {"BIN chunk longer than the file", MakeGlb({.binLengthExcess = 4}), "runs past the declared length"},
         {"other format", Bytes(40, 'x'), "not a glTF binary"},
@@ -176,17 +211,44 @@ TEST(GltfReaderTest, RefusesFilesThatDoNotFitTheirDeclaredLengths) {
          "occlusion does not match positions"},
         {"buffer in another file", MakeGlb({.bufferExtra = R"(,"uri":"../../outside.bin")"}),
          "self-contained"},
+        {"index past the vertices", MakeIndexedGlb(3), "index out of range"},
     };
     for (const Case& c : cases) {
         std::string error;
+        EXPECT_FALSE(ReadGlbOnDemand(c.bytes, "Tri", &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        error.clear();
         EXPECT_FALSE(ReadGlb(c.bytes, "Tri", &error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
     }
     std::string error;
-    for (size_t length = 0; length < good.size(); length += 7)
-        EXPECT_FALSE(ReadGlb(Bytes(good.begin(), good.begin() + static_cast<long>(length)), "Tri", &error))
-            << length;
+    for (size_t length = 0; length < good.size(); length += 7) {
+        const Bytes cut(good.begin(), good.begin() + static_cast<long>(length));
+        EXPECT_FALSE(ReadGlb(cut, "Tri", &error)) << length;
+        EXPECT_FALSE(ReadGlbOnDemand(cut, "Tri", &error)) << length;
+    }
+}
+
+// Read on demand, a model converts its vertex data on the first look at its nodes, once, into what
+// the whole read gives.
+TEST(GltfReaderTest, AModelReadOnDemandConvertsOnFirstUse) {
+    std::string error;
+    const auto whole = ReadGlb(MakeQuantisedGlb(), "Tri", &error);
+    const auto onDemand = ReadGlbOnDemand(MakeQuantisedGlb(), "Tri", &error);
+    ASSERT_TRUE(whole && onDemand) << error;
+    const MeshPrimitive& a = whole->FindNode("Tri")->primitives.at(0);
+    const MeshPrimitive& b = onDemand->FindNode("Tri")->primitives.at(0);
+    ASSERT_EQ(a.positions.size(), b.positions.size());
+    for (size_t i = 0; i < a.positions.size(); ++i) {
+        EXPECT_EQ(a.positions[i].x, b.positions[i].x);
+        EXPECT_EQ(a.normals[i].z, b.normals[i].z);
+    }
+    EXPECT_EQ(a.indices, b.indices);
+    EXPECT_EQ(&onDemand->Nodes(), &onDemand->Nodes());  // converted once, then kept
+    const auto indexed = ReadGlbOnDemand(MakeIndexedGlb(2), "Tri", &error);
+    ASSERT_TRUE(indexed) << error;
+    EXPECT_EQ(indexed->FindNode("Tri")->primitives.at(0).indices, (std::vector<uint32_t>{0, 1, 2}));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // before anything is parsed, every accessor against its buffer, a model never reads another file
 // (a buffer or image named by URI is refused), and embedded images are not decoded. Materials give
 // each primitive its metallic-roughness surface and clear coat. Vertex attributes may be quantised
-// (KHR_mesh_quantization: integers, normalised or not, that the node's transform maps back).
+// (KHR_mesh_quantization: integers, normalised or not, that the node's transform maps back). A
+// model read on demand is parsed and checked whole at once, and converted when first used.
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ std::optional<std::string> ContainerFault(const std::vector<uint8_t>& bytes) {
     if (length > bytes.size())
         return "truncated model: the header declares " + std::to_string(length) + " bytes, the file holds " +
                std::to_string(bytes.size());
+    if (length < 20) return "truncated model: the header declares no room for the JSON chunk";
     for (size_t at = 12; at < length;) {
         if (length - at < 8) return "truncated model: a chunk header runs past the declared length";
         const uint32_t size = LittleEndian(&bytes[at]);
@@ -91,35 +93,37 @@ float Component(const uint8_t* at, int type, bool normalized) {
     }
 }
 
-// An attribute of N components per vertex, float or quantised (8- or 16-bit integers).
+// An attribute of N components per vertex, float or quantised (8- or 16-bit integers): its vertex
+// count once its accessor fits its buffer, and its values in *out unless out is null (a check).
 template <typename T, int N>
-bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out, std::string* error) {
-    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return false;
+std::optional<size_t> ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out,
+                                 std::string* error) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size()))
+        return *error = "bad accessor", std::nullopt;
     const tinygltf::Accessor& a = m.accessors[accessorIndex];
     const int type = a.componentType;
     const bool known = type == TINYGLTF_COMPONENT_TYPE_FLOAT || type == TINYGLTF_COMPONENT_TYPE_BYTE ||
                        type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
                        type == TINYGLTF_COMPONENT_TYPE_SHORT ||
                        type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
-    if (!known || tinygltf::GetNumComponentsInType(a.type) != N) {
-        *error = "unsupported vertex attribute format";
-        return false;
-    }
+    if (!known || tinygltf::GetNumComponentsInType(a.type) != N)
+        return *error = "unsupported vertex attribute format", std::nullopt;
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
-        return *error = "bad buffer view", false;
+        return *error = "bad buffer view", std::nullopt;
     const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
     if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size()))
-        return *error = "bad buffer", false;
+        return *error = "bad buffer", std::nullopt;
     const auto& data = m.buffers[view.buffer].data;
     const size_t size = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(type));
     const size_t element = size * N;
     const size_t stride = view.byteStride ? view.byteStride : element;
     if (!Fits(view.byteOffset, view.byteLength, data.size()))
-        return *error = "buffer view runs past its buffer", false;
+        return *error = "buffer view runs past its buffer", std::nullopt;
     // byteOffset + stride * (count - 1) + element <= byteLength, without a sum that could wrap.
     if (a.count > 0 && (a.byteOffset > view.byteLength || view.byteLength - a.byteOffset < element ||
                         (view.byteLength - a.byteOffset - element) / stride < a.count - 1))
-        return *error = "accessor runs past its buffer", false;
+        return *error = "accessor runs past its buffer", std::nullopt;
+    if (!out) return a.count;
     const size_t start = view.byteOffset + a.byteOffset;
     out->resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
@@ -128,38 +132,59 @@ bool ReadFloats(const tinygltf::Model& m, int accessorIndex, std::vector<T>* out
             values[c] = Component(data.data() + start + stride * i + size * c, type, a.normalized);
         std::memcpy(&(*out)[i], values, sizeof(values));
     }
-    return true;
+    return a.count;
 }
 
-bool ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount, std::vector<uint32_t>* out,
-                 std::string* error) {
-    if (accessorIndex < 0) {
-        out->resize(vertexCount);
-        for (size_t i = 0; i < vertexCount; ++i) (*out)[i] = static_cast<uint32_t>(i);
-        return true;
+// The largest of count little-endian indices of type T (a loop the compiler can vectorise).
+template <typename T>
+uint32_t Largest(const uint8_t* at, size_t count) {
+    T largest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        T v;
+        std::memcpy(&v, at + sizeof(T) * i, sizeof(T));
+        largest = v > largest ? v : largest;
     }
-    if (accessorIndex >= static_cast<int>(m.accessors.size())) return *error = "bad index accessor", false;
+    return largest;
+}
+
+// The triangle list's indices, each below vertexCount: their count, and the indices in *out unless
+// out is null (a check). No accessor: the vertices in order.
+std::optional<size_t> ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount,
+                                  std::vector<uint32_t>* out, std::string* error) {
+    if (accessorIndex < 0) {
+        if (out) {
+            out->resize(vertexCount);
+            for (size_t i = 0; i < vertexCount; ++i) (*out)[i] = static_cast<uint32_t>(i);
+        }
+        return vertexCount;
+    }
+    if (accessorIndex >= static_cast<int>(m.accessors.size()))
+        return *error = "bad index accessor", std::nullopt;
     const tinygltf::Accessor& a = m.accessors[accessorIndex];
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
-        return *error = "bad buffer view", false;
+        return *error = "bad buffer view", std::nullopt;
     const tinygltf::BufferView& view = m.bufferViews[a.bufferView];
     if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size()))
-        return *error = "bad buffer", false;
+        return *error = "bad buffer", std::nullopt;
     const auto& data = m.buffers[view.buffer].data;
     const size_t size = tinygltf::GetComponentSizeInBytes(a.componentType);
-    if (size != 1 && size != 2 && size != 4) return *error = "unsupported index format", false;
+    if (size != 1 && size != 2 && size != 4) return *error = "unsupported index format", std::nullopt;
     if (!Fits(view.byteOffset, view.byteLength, data.size()) || a.byteOffset > view.byteLength ||
         a.count > (view.byteLength - a.byteOffset) / size)
-        return *error = "indices run past their buffer view", false;
-    const size_t start = view.byteOffset + a.byteOffset;
+        return *error = "indices run past their buffer view", std::nullopt;
+    const uint8_t* at = data.data() + view.byteOffset + a.byteOffset;
+    const uint32_t largest = size == 1   ? Largest<uint8_t>(at, a.count)
+                             : size == 2 ? Largest<uint16_t>(at, a.count)
+                                         : Largest<uint32_t>(at, a.count);
+    if (a.count > 0 && largest >= vertexCount) return *error = "index out of range", std::nullopt;
+    if (!out) return a.count;
     out->resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
         uint32_t v = 0;
-        std::memcpy(&v, data.data() + start + size * i, size);
-        if (v >= vertexCount) return *error = "index out of range", false;
+        std::memcpy(&v, at + size * i, size);
         (*out)[i] = v;
     }
-    return true;
+    return a.count;
 }
 
 // The engine takes no picture from a model (its materials come from content): an embedded image
@@ -186,17 +211,68 @@ void ReadClearcoat(const tinygltf::Material& mat, MeshPrimitive* prim) {
     prim->clearcoatRoughness = Factor(coat->second, "clearcoatRoughnessFactor", 0.0f);
 }
 
-}  // namespace
+// One triangle primitive: checked, and read into *out unless out is null (a check).
+bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& p, MeshPrimitive* out,
+                   std::string* error) {
+    auto pos = p.attributes.find("POSITION");
+    if (pos == p.attributes.end()) return *error = "a primitive without positions", false;
+    const auto positions = ReadFloats<Vector3, 3>(gltf, pos->second, out ? &out->positions : nullptr, error);
+    if (!positions) return false;
+    if (auto nrm = p.attributes.find("NORMAL"); nrm != p.attributes.end()) {
+        const auto normals = ReadFloats<Vector3, 3>(gltf, nrm->second, out ? &out->normals : nullptr, error);
+        if (!normals) return false;
+        if (*normals != 0 && *normals != *positions) return *error = "normals do not match positions", false;
+    }
+    if (auto uv = p.attributes.find("TEXCOORD_0"); uv != p.attributes.end())
+        if (!ReadFloats<Vector2, 2>(gltf, uv->second, out ? &out->uvs : nullptr, error)) return false;
+    if (auto ao = p.attributes.find("_OCCLUSION"); ao != p.attributes.end()) {
+        const auto occlusion = ReadFloats<float, 1>(gltf, ao->second, out ? &out->occlusion : nullptr, error);
+        if (!occlusion) return false;
+        if (*occlusion != 0 && *occlusion != *positions)
+            return *error = "occlusion does not match positions", false;
+    }
+    const auto indices = ReadIndices(gltf, p.indices, *positions, out ? &out->indices : nullptr, error);
+    if (!indices) return false;
+    if (*indices % 3 != 0) return *error = "a triangle list of odd length", false;
+    if (!out) return true;
+    for (float& o : out->occlusion) o = std::isfinite(o) ? std::clamp(o, 0.0f, 1.0f) : 1.0f;
+    for (Vector3& v : out->positions) v.x = -v.x;
+    for (Vector3& v : out->normals) v.x = -v.x;
+    if (p.material >= 0 && p.material < static_cast<int>(gltf.materials.size())) {
+        const tinygltf::Material& mat = gltf.materials[p.material];
+        out->materialName = mat.name;
+        const auto& c = mat.pbrMetallicRoughness.baseColorFactor;
+        if (c.size() == 4)
+            out->baseColor = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
+                              static_cast<float>(c[3])};
+        out->metallic = static_cast<float>(mat.pbrMetallicRoughness.metallicFactor);
+        out->roughness = static_cast<float>(mat.pbrMetallicRoughness.roughnessFactor);
+        ReadClearcoat(mat, out);
+    }
+    return true;
+}
 
-std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
-                               std::string* error) {
+// The triangle primitives of the nodes' meshes, the ones the engine reads.
+template <typename Visit>
+bool ForEachPrimitive(const tinygltf::Model& gltf, Visit visit) {
+    for (size_t i = 0; i < gltf.nodes.size(); ++i) {
+        const int mesh = gltf.nodes[i].mesh;
+        if (mesh < 0 || mesh >= static_cast<int>(gltf.meshes.size())) continue;
+        for (const tinygltf::Primitive& p : gltf.meshes[mesh].primitives)
+            if ((p.mode == TINYGLTF_MODE_TRIANGLES || p.mode == -1) && !visit(i, p)) return false;
+    }
+    return true;
+}
+
+// The file parsed and every primitive checked, its vertex data not yet converted.
+std::shared_ptr<const tinygltf::Model> Parse(const std::vector<uint8_t>& bytes, std::string* error) {
     if (auto fault = ContainerFault(bytes)) return *error = *fault, nullptr;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({AnyFileExists, SamePath, ReadNoFile, WriteNoFile, nullptr});
     loader.SetImageLoader(&LeaveImageUndecoded, nullptr);
-    tinygltf::Model gltf;
+    auto gltf = std::make_shared<tinygltf::Model>();
     std::string warning;
-    if (!loader.LoadBinaryFromMemory(&gltf, error, &warning, bytes.data(),
+    if (!loader.LoadBinaryFromMemory(gltf.get(), error, &warning, bytes.data(),
                                      static_cast<unsigned>(bytes.size()))) {
         // The library's reasons end in newlines, some hold several: one line for the log.
         while (!error->empty() && error->back() == '\n') error->pop_back();
@@ -204,6 +280,15 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
         if (error->empty()) *error = "not a glTF binary";
         return nullptr;
     }
+    if (!ForEachPrimitive(*gltf, [&](size_t, const tinygltf::Primitive& p) {
+            return ReadPrimitive(*gltf, p, nullptr, error);
+        }))
+        return nullptr;
+    return gltf;
+}
+
+// The nodes of a parsed and checked file, in the engine's frame.
+std::vector<ModelNode> Convert(const tinygltf::Model& gltf) {
     std::vector<ModelNode> nodes(gltf.nodes.size());
     for (size_t i = 0; i < gltf.nodes.size(); ++i) {
         const tinygltf::Node& src = gltf.nodes[i];
@@ -221,46 +306,30 @@ std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::str
         for (int child : src.children)
             if (child >= 0 && child < static_cast<int>(nodes.size()))
                 nodes[child].parent = static_cast<int>(i);
-        if (src.mesh < 0 || src.mesh >= static_cast<int>(gltf.meshes.size())) continue;
-        for (const tinygltf::Primitive& p : gltf.meshes[src.mesh].primitives) {
-            if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) continue;
-            MeshPrimitive prim;
-            auto pos = p.attributes.find("POSITION");
-            if (pos == p.attributes.end() ||
-                !ReadFloats<Vector3, 3>(gltf, pos->second, &prim.positions, error)) {
-                if (error->empty()) *error = "a primitive without positions";
-                return nullptr;
-            }
-            if (auto nrm = p.attributes.find("NORMAL"); nrm != p.attributes.end())
-                if (!ReadFloats<Vector3, 3>(gltf, nrm->second, &prim.normals, error)) return nullptr;
-            if (auto uv = p.attributes.find("TEXCOORD_0"); uv != p.attributes.end())
-                if (!ReadFloats<Vector2, 2>(gltf, uv->second, &prim.uvs, error)) return nullptr;
-            if (auto ao = p.attributes.find("_OCCLUSION"); ao != p.attributes.end())
-                if (!ReadFloats<float, 1>(gltf, ao->second, &prim.occlusion, error)) return nullptr;
-            if (!ReadIndices(gltf, p.indices, prim.positions.size(), &prim.indices, error)) return nullptr;
-            if (prim.indices.size() % 3 != 0) return *error = "a triangle list of odd length", nullptr;
-            if (!prim.normals.empty() && prim.normals.size() != prim.positions.size())
-                return *error = "normals do not match positions", nullptr;
-            if (!prim.occlusion.empty() && prim.occlusion.size() != prim.positions.size())
-                return *error = "occlusion does not match positions", nullptr;
-            for (float& o : prim.occlusion) o = std::isfinite(o) ? std::clamp(o, 0.0f, 1.0f) : 1.0f;
-            for (Vector3& v : prim.positions) v.x = -v.x;
-            for (Vector3& v : prim.normals) v.x = -v.x;
-            if (p.material >= 0 && p.material < static_cast<int>(gltf.materials.size())) {
-                const tinygltf::Material& mat = gltf.materials[p.material];
-                prim.materialName = mat.name;
-                const auto& c = mat.pbrMetallicRoughness.baseColorFactor;
-                if (c.size() == 4)
-                    prim.baseColor = {static_cast<float>(c[0]), static_cast<float>(c[1]),
-                                      static_cast<float>(c[2]), static_cast<float>(c[3])};
-                prim.metallic = static_cast<float>(mat.pbrMetallicRoughness.metallicFactor);
-                prim.roughness = static_cast<float>(mat.pbrMetallicRoughness.roughnessFactor);
-                ReadClearcoat(mat, &prim);
-            }
-            n.primitives.push_back(std::move(prim));
-        }
     }
-    return std::make_shared<Model>(name, std::move(nodes));
+    std::string unused;  // the primitives were checked by Parse
+    ForEachPrimitive(gltf, [&](size_t node, const tinygltf::Primitive& p) {
+        MeshPrimitive prim;
+        ReadPrimitive(gltf, p, &prim, &unused);
+        nodes[node].primitives.push_back(std::move(prim));
+        return true;
+    });
+    return nodes;
+}
+
+}  // namespace
+
+std::shared_ptr<Model> ReadGlb(const std::vector<uint8_t>& bytes, const std::string& name,
+                               std::string* error) {
+    auto gltf = Parse(bytes, error);
+    return gltf ? std::make_shared<Model>(name, Convert(*gltf)) : nullptr;
+}
+
+std::shared_ptr<Model> ReadGlbOnDemand(const std::vector<uint8_t>& bytes, const std::string& name,
+                                       std::string* error) {
+    auto gltf = Parse(bytes, error);
+    if (!gltf) return nullptr;
+    return std::make_shared<Model>(name, [gltf] { return Convert(*gltf); });
 }
 
 }  // namespace ardeno
