@@ -17,7 +17,11 @@ namespace {
 
 enum Slot { kBody, kTrim, kChrome, kGlass, kTyre, kLightFront, kLightRear, kRoofPanel, kSlotCount };
 
-// Spacing of stations and pieces per level of detail; the light level halves them.
+// Spacing of stations and pieces per level of detail. The light level halves the stations along
+// the car, keeps most of the arch's (the flanks over the arches turn fast along the car) and
+// takes fewer wheel segments; its section pieces follow the outline's turn (PiecesByTurn), so
+// they gather at the shoulder, the glass and the roof's edge and leave the flat bonnet and roof
+// in few pieces.
 struct Resolution {
     double station;       // spacing of the shell's stations along the car, metres
     double glassStation;  // and of the glasshouse's
@@ -25,19 +29,41 @@ struct Resolution {
     int cornerStations;   // round each plan-view corner
     int endStations;      // round the edge where the bonnet and tail turn into the end faces
     int archStations;     // round each wheel arch
-    int sectionDivisor;   // the section pieces are divided by this
     int wheelSegments;    // round each wheel
+    // Largest turn of a section's outline within one piece, degrees; 0 keeps the designed pieces.
+    double pieceTurn;
 
     static Resolution For(Detail detail) {
-        if (detail == Detail::Light) return {0.2, 0.14, 0.1, 8, 4, 16, 2, 20};
-        return {0.1, 0.07, 0.05, 16, 8, 30, 1, 40};
-    }
-    std::vector<int> Steps(const std::vector<int>& full) const {
-        std::vector<int> steps;
-        for (int n : full) steps.push_back(std::max(1, (n + sectionDivisor - 1) / sectionDivisor));
-        return steps;
+        if (detail == Detail::Light) return {0.2, 0.14, 0.1, 8, 4, 22, 16, 20};
+        return {0.1, 0.07, 0.05, 16, 8, 30, 40, 0};
     }
 };
+
+// Pieces per section segment: for every segment the fewest (at most the designed number) whose
+// chords stay within half of `maxTurn` degrees of the outline's direction at both ends of each
+// piece at every station, so neighbouring faces across the section turn by at most `maxTurn`
+// where the outline is smooth.
+std::vector<int> PiecesByTurn(const std::vector<SectionCurve>& curves, const std::vector<int>& most,
+                              double maxTurn) {
+    if (maxTurn <= 0) return most;
+    const double limit = std::cos(maxTurn / 2 * M_PI / 180), e = 1e-4;
+    auto angleOk = [&](Vec3 u, Vec3 v) {
+        return Length(u) < 1e-9 || Length(v) < 1e-9 || Dot(Normalize(u), Normalize(v)) >= limit;
+    };
+    auto fits = [&](const SectionCurve& c, int i, int n) {
+        for (int k = 0; k < n; ++k) {
+            double t0 = i + double(k) / n, t1 = i + double(k + 1) / n;
+            Vec3 a = c.At(t0), b = c.At(t1);
+            if (!angleOk(b - a, c.At(t0 + e) - a) || !angleOk(b - a, b - c.At(t1 - e))) return false;
+        }
+        return true;
+    };
+    std::vector<int> pieces(most.size(), 1);
+    for (size_t i = 0; i < most.size(); ++i)
+        for (const SectionCurve& c : curves)
+            while (i + 1 < c.points.size() && pieces[i] < most[i] && !fits(c, int(i), pieces[i])) ++pieces[i];
+    return pieces;
+}
 
 struct HalfCar {
     Resolution res;
@@ -148,11 +174,14 @@ Opening PlateOpening(const CarShape& s) {
 
 void BuildShell(const CarShape& s, HalfCar& car) {
     std::vector<Station> st = ShellStations(s, car.res);
-    const std::vector<int> steps = car.res.Steps(CarShape::ShellSteps());
+    std::vector<SectionCurve> curves;
+    for (const Station& station : st) curves.push_back(s.ShellCurve(station.z, station.archY));
+    const std::vector<int> steps = PiecesByTurn(curves, CarShape::ShellSteps(), car.res.pieceTurn);
     LoftGrid grid;
     std::vector<int> segmentOf, firstOf;
-    for (const Station& station : st) {
-        grid.rows.push_back(s.ShellCurve(station.z, station.archY).Dense(steps, &segmentOf, &firstOf));
+    for (size_t i = 0; i < st.size(); ++i) {
+        const Station& station = st[i];
+        grid.rows.push_back(curves[i].Dense(steps, &segmentOf, &firstOf));
         grid.creaseRow.push_back(station.crease);
     }
     grid.creasePoint.assign(grid.rows[0].size(), false);
@@ -245,11 +274,14 @@ void BuildGlasshouse(const CarShape& s, HalfCar& car) {
         extra.push_back(z);
     }
     std::vector<double> zs = Samples(s.zRearGlassBase, s.zCowl, car.res.glassStation, extra);
-    const std::vector<int> steps = car.res.Steps(CarShape::GlassSteps());
+    std::vector<SectionCurve> curves;
+    for (double z : zs) curves.push_back(s.GlassCurve(z));
+    const std::vector<int> steps = PiecesByTurn(curves, CarShape::GlassSteps(), car.res.pieceTurn);
     LoftGrid grid;
     std::vector<int> segmentOf, firstOf;
-    for (double z : zs) {
-        grid.rows.push_back(s.GlassCurve(z).Dense(steps, &segmentOf, &firstOf));
+    for (size_t i = 0; i < zs.size(); ++i) {
+        double z = zs[i];
+        grid.rows.push_back(curves[i].Dense(steps, &segmentOf, &firstOf));
         grid.creaseRow.push_back(std::fabs(z - s.zRoofFront) < 1e-6 || std::fabs(z - s.zRoofRear) < 1e-6);
     }
     grid.creasePoint.assign(grid.rows[0].size(), false);

@@ -20,7 +20,7 @@ constexpr size_t kMaxBytes = 800 * 1024;
 // and the comparison.
 constexpr size_t kMaxExteriorTriangles = 60000;
 constexpr size_t kMaxLightTriangles = 15000;
-// Neighbouring smooth-shaded body faces of the full level may turn by at most this much.
+// Neighbouring smooth-shaded body faces of either level may turn by at most this much.
 constexpr double kMaxBodyTurnDegrees = 20.0;
 
 std::string Fmt(double v) {
@@ -337,7 +337,7 @@ CheckReport CheckExterior(const std::string& path, const CarSpec& spec, Detail d
     if (report.triangles > budget)
         c.Fail(std::to_string(report.triangles) + " triangles, above the budget of " +
                std::to_string(budget));
-    if (detail == Detail::Full && report.maxSmoothTurn > kMaxBodyTurnDegrees)
+    if (report.maxSmoothTurn > kMaxBodyTurnDegrees)
         c.Fail("smooth body faces turn by " + Fmt(report.maxSmoothTurn) + " degrees at " +
                report.smoothTurnAt + ", above " + Fmt(kMaxBodyTurnDegrees));
     return report;

@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "  --check:   re-read the GLB files in DIR and verify names, materials, geometry, extent,\n"
     "             triangle budgets and how far smooth-shaded body faces turn (printed)\n"
     "  --preview: render a PNG (all cars on one sheet, or several views of one car)\n"
-    "  --silhouettes: side-view overlap of every pair of exteriors; exit 1 when two are alike\n";
+    "  --silhouettes: side-view overlap of every pair of exteriors and of each light level with its\n"
+    "             full one; exit 1 when two cars are alike or a light level strays\n";
 
 // File stems after the model's name: the light level of detail and the cabin.
 constexpr const char* kLightSuffix = "_Light";
@@ -129,12 +130,14 @@ int Check(const Options& o) {
 
 // Every pair of cars must differ in side view: overlap (intersection over union) below this.
 constexpr double kMaxSideOverlap = 0.9;
+// And each car's light level must keep the full level's outline: overlap at least this.
+constexpr double kMinLightOverlap = 0.98;
 
 int Silhouettes() {
     const std::vector<CarSpec>& cars = AllCars();
     std::vector<SideMask> masks;
     for (const CarSpec& c : cars) masks.push_back(SideSilhouette(BuildExterior(c)));
-    int alike = 0;
+    int failures = 0;
     double worst = 0;
     size_t wa = 0, wb = 0;
     for (size_t i = 0; i < cars.size(); ++i)
@@ -144,12 +147,25 @@ int Silhouettes() {
             if (o >= kMaxSideOverlap) {
                 std::fprintf(stderr, "%s and %s: side views overlap %.3f (at most %.2f)\n",
                              cars[i].model.c_str(), cars[j].model.c_str(), o, kMaxSideOverlap);
-                ++alike;
+                ++failures;
             }
         }
     std::printf("largest side-view overlap %.3f (%s, %s)\n", worst, cars[wa].model.c_str(),
                 cars[wb].model.c_str());
-    return alike ? 1 : 0;
+    double least = 1;
+    size_t wl = 0;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        double o = Overlap(masks[i], SideSilhouette(BuildExterior(cars[i], Detail::Light)));
+        if (o < least) least = o, wl = i;
+        if (o < kMinLightOverlap) {
+            std::fprintf(stderr,
+                         "%s: the light level's side view overlaps the full one by %.3f (at least %.2f)\n",
+                         cars[i].model.c_str(), o, kMinLightOverlap);
+            ++failures;
+        }
+    }
+    std::printf("smallest light-to-full side-view overlap %.3f (%s)\n", least, cars[wl].model.c_str());
+    return failures ? 1 : 0;
 }
 
 Camera ThreeQuarter(const CarSpec& c, bool front) {
