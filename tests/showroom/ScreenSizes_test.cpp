@@ -263,17 +263,19 @@ TEST_F(ScreenSizes, EveryControlFitsEverySizeAndFollowsAResize) {
 
 TEST_F(ScreenSizes, EveryControlFitsThePhonesDrawingBuffersAtTheirPixelRatios) {
     // A browser draws at its pixel ratio: the phones' and the tablet's CSS sizes in buffer pixels,
-    // with as many pixels per point, as the web page sets them.
+    // with as many pixels per point, at the device's ratio and as the web page caps it (at most 2,
+    // within two million pixels: the tablet's 820x1180 at 1.4377).
     struct Dense {
         Size buffer;
         float pixelsPerPoint;
     };
     SetFullUnlock(true);
-    for (const Dense d :
-         {Dense{{1170, 2532}, 3}, Dense{{1080, 2400}, 3}, Dense{{2532, 1170}, 3}, Dense{{1640, 2360}, 2}}) {
+    for (const Dense d : {Dense{{1170, 2532}, 3}, Dense{{1080, 2400}, 3}, Dense{{2532, 1170}, 3},
+                          Dense{{1640, 2360}, 2}, Dense{{720, 1600}, 2}, Dense{{780, 1688}, 2},
+                          Dense{{1688, 780}, 2}, Dense{{1179, 1696}, 1.4377f}}) {
         Screen::SetPixelsPerPoint(d.pixelsPerPoint);
         Resize(d.buffer);
-        CheckEveryScreen(Name(d.buffer) + " at " + std::to_string(static_cast<int>(d.pixelsPerPoint)) + "x");
+        CheckEveryScreen(Name(d.buffer) + " at " + std::to_string(d.pixelsPerPoint) + "x");
     }
     Screen::SetPixelsPerPoint(1);
     SetFullUnlock(false);
