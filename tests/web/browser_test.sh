@@ -5,7 +5,8 @@
 # stored preferences), the live page is driven by Escape, a tap and the back step, the content
 # cases (tests/web/content_cases.mjs) hold: the first screen without the models, offline after a
 # visit, a new version taking over, a refused fetch reported, and so do the phone manners'
-# (tests/web/phone_cases.mjs). Screenshots land in the working folder. The desktop's scripts that
+# (tests/web/phone_cases.mjs), and the main screens work at phone and tablet sizes
+# (tests/web/sizes_case.mjs). Screenshots land in the working folder. The desktop's scripts that
 # reach the catalogue assume a landscape screen, so those run in landscape. Skipped (77) unless the
 # web build (cmake --preset web), Chromium and the driver's npm packages are there.
 # Usage: browser_test.sh SOURCE_DIR
@@ -43,4 +44,5 @@ exec node "$source_dir/tests/web/run_in_browser.mjs" "$site" "$source_dir/tests"
   wake-lock \
   wake-lock-missing \
   drawing-buffer \
+  sizes \
   memory

@@ -13,11 +13,12 @@
 // and the browser's back step is one escape (the exit confirmation) that stays on the page; the
 // page's screenshot then goes to the output folder.
 // The cases of the page's phone manners (sound, storage, safe area, wake lock, memory) are in
-// phone_cases.mjs, named by themselves on the command line. ARDENO_WEB_CAMERA=FILE gives the
-// browser a fake camera that plays FILE (.y4m, looping) and lets the page use it;
-// ARDENO_WEB_CAMERA=refused gives it a fake camera that the page is refused.
-// Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with CASE = live, a name from
-// phone_cases.mjs, or
+// phone_cases.mjs, named by themselves on the command line; the case "sizes" (the main screens at
+// phone and tablet sizes) is in sizes_case.mjs. ARDENO_WEB_CAMERA=FILE gives the browser a fake
+// camera that plays FILE (.y4m, looping) and lets the page use it; ARDENO_WEB_CAMERA=refused gives
+// it a fake camera that the page is refused.
+// Usage: node run_in_browser.mjs SITE_DIR TESTS_DIR OUT_DIR CASE... with CASE = live, sizes, a
+// name from phone_cases.mjs, or
 // CASE = SCRIPT=STATUS[!][@landscape][@stored], SCRIPT as the page is given it
 // (tests/scripts/menu_screen.ardeno), "!" when the console is expected to show an error. ARDENO_WEB_CONSOLE=1 echoes
 // the pages' consoles.
@@ -28,6 +29,7 @@ import { basename, extname, join, normalize, resolve } from "node:path";
 import puppeteer from "puppeteer-core";
 import { isContentCase, runContentCase } from "./content_cases.mjs";
 import { phoneCases } from "./phone_cases.mjs";
+import { sizesCase } from "./sizes_case.mjs";
 
 const [siteDir, testsDir, outDir, ...cases] = process.argv.slice(2);
 const kPageTimeoutMs = 180000;
@@ -68,8 +70,9 @@ function query(name, stored) {
   return text;
 }
 
-// hooks.prepare(page) runs before the page is opened (an init script, say); hooks.atScreenshot(page,
-// path) while the page holds at a screenshot.
+// hooks.prepare(page) runs before the page is opened (an init script, say; another viewport);
+// hooks.atScreenshot(page, path) while the page holds at a screenshot; hooks.label names the run
+// in its screenshots' names and its line (a size, say).
 async function runCase(browser, origin, name, expected, errorExpected, landscape, stored, hooks = {}) {
   const page = await browser.newPage();
   await emulatePhone(page, landscape);
@@ -87,7 +90,7 @@ async function runCase(browser, origin, name, expected, errorExpected, landscape
     queue = queue.then(async () => {
       const shot = /^screenshot: (.+)$/.exec(text);
       if (shot) {
-        const file = join(outDir, `${basename(name, ".ardeno")}${landscape ? "-landscape" : ""}-${basename(shot[1])}`);
+        const file = join(outDir, `${basename(name, ".ardeno")}${landscape ? "-landscape" : ""}${hooks.label ? `-${hooks.label}` : ""}-${basename(shot[1])}`);
         await page.screenshot({ path: file });
         shots.push(file);
         if (hooks.atScreenshot) await hooks.atScreenshot(page, shot[1]);
@@ -112,7 +115,7 @@ async function runCase(browser, origin, name, expected, errorExpected, landscape
   if (status !== expected) problems.push(`exit ${status}, expected ${expected}`);
   if (errorExpected && errors.length === 0) problems.push("the console shows no error");
   if (!errorExpected && errors.length > 0) problems.push(`console errors:\n  ${errors.join("\n  ")}`);
-  console.log(`${problems.length ? "FAIL" : "ok"}   ${name}${landscape ? " in landscape" : ""}${stored ? " on the stored preferences" : ""} (exit ${status}${shots.length ? `, ${shots.length} screenshot(s)` : ""})`);
+  console.log(`${problems.length ? "FAIL" : "ok"}   ${name}${landscape ? " in landscape" : ""}${hooks.label ? ` at ${hooks.label}` : ""}${stored ? " on the stored preferences" : ""} (exit ${status}${shots.length ? `, ${shots.length} screenshot(s)` : ""})`);
   for (const problem of problems) console.log(`       ${problem}`);
   return problems.length === 0;
 }
@@ -190,6 +193,10 @@ try {
   for (const entry of cases) {
     if (entry === "live") {
       if (!(await runLive(browser, origin))) failed++;
+      continue;
+    }
+    if (entry === "sizes") {
+      if (!(await sizesCase({ browser, origin, runCase }))) failed++;
       continue;
     }
     if (isContentCase(entry)) {
