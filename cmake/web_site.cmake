@@ -21,9 +21,10 @@ endforeach()
 list(JOIN entries ",\n  " listed)
 file(WRITE ${SITE}/content-late.json "{\"files\": [\n  ${listed}\n]}\n")
 
-# The version: a hash of every served file's name and bytes, so any change makes a new one.
+# The version: a hash of every served file's name and bytes, so any change makes a new one. The
+# recogniser's worker and its trained pages are served too, so the AR scan also works offline.
 set(served index.html ardeno-catalogue.js ardeno-catalogue.wasm ardeno-catalogue.data content-late.json
-    ${late_files})
+    ardeno-recogniser.js ardeno-recogniser.wasm pages.trained ${late_files})
 set(digest "")
 set(urls "\"./\"")
 foreach(file IN LISTS served)

@@ -3,7 +3,8 @@
 // "first-screen": the first frame is drawn before any car model is asked for, and the late content
 //   then arrives (the page's wait for it settles without a reason);
 // "offline": after a first visit the service worker holds the site; with the network gone a reload
-//   draws the first screen again and the late content comes from the stored site;
+//   draws the first screen again, and the late content and the recogniser's files come from the
+//   stored site;
 // "late-content-refused": the server refuses the late content, and the scene switch stays on the
 //   menu with its one error line (tests/web/scripts/late_content_refused.ardeno);
 // "new-version": a rebuilt site (another version in sw.js) is stored beside the old one, takes
@@ -64,6 +65,16 @@ async function offline(browser, origin, emulatePhone) {
   await until(page, firstFrameShown, "the first frame offline");
   const reason = await page.evaluate(() => Module.ardenoLateContent());
   if (reason !== "") problems.push(`the late content did not come from the stored site: ${reason}`);
+  // Every late file and the AR scan's worker and trained pages (fetched only when the scan opens)
+  // are stored; asked of the cache itself, as the service worker's own fetches do not go offline
+  // with the page.
+  const late = await page.evaluate(() => fetch("content-late.json").then((r) => r.json()));
+  const files = ["ardeno-recogniser.js", "ardeno-recogniser.wasm", "pages.trained",
+    ...late.files.map((f) => `content/${f.path}`)];
+  for (const file of files) {
+    const stored = await page.evaluate((url) => caches.match(url).then((hit) => hit !== undefined), file);
+    if (!stored) problems.push(`${file} is not in the stored site`);
+  }
   await context.close();
   return [...problems, ...errors.map((e) => `console error: ${e}`)];
 }
