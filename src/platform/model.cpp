@@ -46,10 +46,21 @@ Bounds Model::BoundsOf(std::string_view nodeName) const {
     const std::vector<ModelNode>& nodes = Nodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (!nodeName.empty() && nodes[i].name != nodeName) continue;
-        const Matrix4x4 m = NodeToModel(static_cast<int>(i));
-        for (const MeshPrimitive& p : nodes[i].primitives)
-            for (const Vector3& v : p.positions) b.Add(m.MultiplyPoint(v));
+        if (const Bounds own = NodeBounds(i); own.Valid()) {
+            b.Add(own.min);
+            b.Add(own.max);
+        }
     }
+    return b;
+}
+
+Bounds Model::NodeBounds(size_t nodeIndex) const {
+    Bounds b;
+    const std::vector<ModelNode>& nodes = Nodes();
+    if (nodeIndex >= nodes.size() || nodes[nodeIndex].primitives.empty()) return b;
+    const Matrix4x4 m = NodeToModel(static_cast<int>(nodeIndex));
+    for (const MeshPrimitive& p : nodes[nodeIndex].primitives)
+        for (const Vector3& v : p.positions) b.Add(m.MultiplyPoint(v));
     return b;
 }
 

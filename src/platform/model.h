@@ -62,6 +62,8 @@ public:
     Matrix4x4 NodeToModel(int nodeIndex) const;
     // Bounds of one node's triangles (in model space), or of every node when name is empty.
     Bounds BoundsOf(std::string_view nodeName = {}) const;
+    // Bounds of the node at nodeIndex alone (in model space), whatever its name.
+    Bounds NodeBounds(size_t nodeIndex) const;
     size_t TriangleCount() const;
 
     mutable uint32_t rendererHandle = 0;  // owned by the renderer backend

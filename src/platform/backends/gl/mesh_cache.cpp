@@ -112,7 +112,7 @@ const GpuModel& MeshCache::Get(const std::shared_ptr<Model>& model) {
         std::vector<GpuPrimitive> primitives;
         for (const MeshPrimitive& p : node.primitives) primitives.push_back(UploadPrimitive(p));
         entry.gpu.nodes.push_back(std::move(primitives));
-        const Bounds b = model->BoundsOf(node.name);
+        const Bounds b = model->NodeBounds(i);
         entry.gpu.nodeBounds.push_back(b);
         if (b.Valid()) {
             entry.gpu.all.Add(b.min);
