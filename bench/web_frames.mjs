@@ -6,12 +6,10 @@
 // buffer and the frames per second.
 // Usage: node bench/web_frames.mjs [SITE_DIR] (default build/web/site), with the browser test's npm
 // packages installed (npm ci --prefix tests/web).
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { dirname, extname, join, normalize, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { launchChromium, serveFolders } from "../tests/web/static_site.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "../tests/web/package.json"));
@@ -20,20 +18,6 @@ const site = resolve(process.argv[2] ?? join(here, "../build/web/site"));
 const runs = Number(process.env.RUNS ?? 3);
 const kFrames = 180;
 const kScenes = [["idle (menu)", "idle_frames.ardeno", ""], ["showroom", "showroom_frames.ardeno", "&full-unlock"]];
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-
-// The site at the top, the bench scripts under /bench/.
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  const [root, rest] = path.startsWith("/bench/") ? [join(here, "web"), path.slice(7)] : [site, path.slice(1) || "index.html"];
-  const file = resolve(root, normalize(rest));
-  if (!file.startsWith(resolve(root) + "/") || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(response);
-}
 
 // Milliseconds per frame of one run, and the drawing buffer's size.
 async function timeScene(browser, origin, script, extra) {
@@ -74,14 +58,11 @@ async function timeScene(browser, origin, script, extra) {
   return result;
 }
 
-const server = createServer(serve);
-await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const profile = mkdtempSync(join(tmpdir(), "ardeno-bench-"));
-const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: 300000 });
+// The site at the top, the bench scripts under /bench/.
+const served = await serveFolders([["/", site], ["/bench/", join(here, "web")]]);
+const origin = served.origin;
+const chromium = await launchChromium(puppeteer, { protocolTimeout: 300000 });
+const browser = chromium.browser;
 try {
   for (const [name, script, extra] of kScenes) {
     const times = [];
@@ -96,7 +77,6 @@ try {
     console.log(`${name}: ${median.toFixed(1)} ms a frame (${(1000 / median).toFixed(1)} fps), drawing buffer ${buffer}`);
   }
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(profile, { recursive: true, force: true });
+  await chromium.close();
+  served.close();
 }

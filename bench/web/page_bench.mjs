@@ -7,33 +7,19 @@
 // Writes the figures as JSON to standard output.
 // Usage: node page_bench.mjs SITE_DIR BENCH_WEB_DIR DRIVER_DIR [RUNS], DRIVER_DIR holding the
 // browser test's package.json with puppeteer-core installed (tests/web).
-import { createReadStream, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
+import { readdirSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { extname, join, normalize, relative, resolve } from "node:path";
+import { join, relative, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
+import { launchChromium, serveFolders } from "../../tests/web/static_site.mjs";
 
 const [siteDir, benchDir, driverDir, runsText] = process.argv.slice(2);
 const driver = createRequire(resolve(driverDir, "package.json")).resolve("puppeteer-core");
 const loaded = await import(pathToFileURL(driver).href);
 const puppeteer = loaded.default?.launch ? loaded.default : loaded;
 const runs = Number(runsText ?? 5);
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json" };
 const kFirstScreen = ["index.html", "ardeno-catalogue.js", "ardeno-catalogue.wasm", "ardeno-catalogue.data"];
-
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  const [root, rest] = path.startsWith("/bench/") ? [benchDir, path.slice(7)] : [siteDir, path.slice(1) || "index.html"];
-  const file = resolve(root, normalize(rest));
-  if (!file.startsWith(resolve(root) + "/") || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(response);
-}
 
 function filesUnder(folder) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
@@ -107,19 +93,14 @@ async function frameTime(browser, origin, script, query) {
   return ms;
 }
 
-const server = createServer(serve);
-await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// The site at the top, the bench scripts under /bench/.
+const site = await serveFolders([["/", siteDir], ["/bench/", benchDir]]);
+const origin = site.origin;
 // The start-up runs at the display's pace; the frame counts with the frame rate unlimited (in a
 // browser of their own: a page drawing unlimited frames delays the next navigation).
-async function launch(unlimited) {
-  const profile = mkdtempSync(join(tmpdir(), "ardeno-bench-chromium-"));
-  const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
-  if (unlimited) args.push("--disable-gpu-vsync", "--disable-frame-rate-limit");
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: 180000 });
-  return { browser, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
+function launch(unlimited) {
+  const args = unlimited ? ["--disable-gpu-vsync", "--disable-frame-rate-limit"] : [];
+  return launchChromium(puppeteer, { args, protocolTimeout: 180000 });
 }
 
 try {
@@ -139,5 +120,5 @@ try {
   }
   console.log(JSON.stringify(figures, null, 2));
 } finally {
-  server.close();
+  site.close();
 }

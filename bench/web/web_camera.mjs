@@ -5,29 +5,14 @@
 // worker it times every tracked picture and notes whether the page was held. Prints one line of
 // figures per measure.
 // Usage: node web_camera.mjs SITE_DIR BENCH_DIR Y4M PAGE (PAGE: the page the video shows, Kesta)
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
-import { tmpdir } from "node:os";
-import { extname, join, normalize, resolve } from "node:path";
+import { resolve } from "node:path";
 import { createRequire } from "node:module";
+import { launchChromium, serveFolders } from "../../tests/web/static_site.mjs";
 
 const [siteDir, benchDir, y4m, pageName] = process.argv.slice(2);
 const require = createRequire(resolve(benchDir, "../../tests/web/package.json"));
 const puppeteer = require("puppeteer-core");
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 const kFrames = 240;  // four seconds of the scripts' fixed 1/60 s step
-
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  const [root, rest] = path.startsWith("/bench/") ? [benchDir, path.slice(7)] : [siteDir, path.slice(1) || "index.html"];
-  const file = resolve(root, normalize(rest));
-  if (!file.startsWith(resolve(root) + "/") || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(response);
-}
 
 // Times the worker's tracking calls. The program's stub puts its export in its own place on every
 // call, so the wrapper puts itself back after each.
@@ -50,13 +35,11 @@ async function instrument(worker) {
 }
 
 async function measure(origin, camera, script) {
-  const profile = mkdtempSync(join(tmpdir(), "ardeno-bench-"));
-  const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-    `--user-data-dir=${profile}`, "--use-fake-device-for-media-stream"];
+  const args = ["--use-fake-device-for-media-stream"];
   if (camera) args.push("--use-fake-ui-for-media-stream", `--use-file-for-fake-video-capture=${camera}`);
   else args.push("--deny-permission-prompts");
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: 180000 });
+  const chromium = await launchChromium(puppeteer, { args, protocolTimeout: 180000 });
+  const browser = chromium.browser;
   const page = await browser.newPage();
   await page.emulate({
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -91,17 +74,15 @@ async function measure(origin, camera, script) {
     picturesPerSecond: (marks.end.answers - marks.start.answers) / ((marks.end.wall - marks.start.wall) / 1000),
   };
   if (worker) result.worker = await (await worker).evaluate(() => self.ardenoBench);
-  await browser.close();
-  rmSync(profile, { recursive: true, force: true });
+  await chromium.close();
   return result;
 }
 
-const server = createServer(serve);
-await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const scanning = await measure(origin, y4m, "scan.ardeno");
-const shown = await measure(origin, null, "shown.ardeno");
-server.close();
+// The site at the top, the bench scripts under /bench/.
+const site = await serveFolders([["/", siteDir], ["/bench/", benchDir]]);
+const scanning = await measure(site.origin, y4m, "scan.ardeno");
+const shown = await measure(site.origin, null, "shown.ardeno");
+site.close();
 const ms = scanning.worker.ms;
 const held = scanning.worker.texts.map((text) => text.includes(`page ${pageName} `));
 const first = held.indexOf(true);

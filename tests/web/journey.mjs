@@ -12,20 +12,15 @@
 // own rule, that a page which wants a permission for the orientation asks once, and that the
 // console shows no error.
 // Usage: node journey.mjs SITE_DIR TESTS_DIR OUT_DIR
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, createReadStream } from "node:fs";
-import { createServer } from "node:http";
-import { tmpdir } from "node:os";
-import { extname, join, normalize, resolve } from "node:path";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
 import puppeteer from "puppeteer-core";
+import { launchChromium, serveFolders } from "./static_site.mjs";
 
 const [siteDir, testsDir, outDir] = process.argv.slice(2);
 const kPageTimeoutMs = 600000;
 const kRatio = 3;
 const kStep = 1 / 60;  // the scripted run's frame step
-const kTypes = {
-  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".ardeno": "text/plain",
-};
 
 // The poses of the interior, as the browser's angles per screen orientation: held upright facing
 // north, then turned left by 45 degrees (the script's "gyro" repeats that pose as a quaternion).
@@ -70,18 +65,6 @@ function steps(orientation) {
     "9-showroom-again.png": { back: true },
     "9-catalogue-again.png": { back: true },
   };
-}
-
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  const [root, rest] = path.startsWith("/tests/") ? [testsDir, path.slice(7)] : [siteDir, path.slice(1) || "index.html"];
-  const file = resolve(root, normalize(rest));
-  if (!file.startsWith(resolve(root) + "/") || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(response);
 }
 
 // One page load running one script; returns the problems found.
@@ -210,14 +193,10 @@ function zoomProblems(lines, stepTable, bufferRatio) {
 }
 
 mkdirSync(outDir, { recursive: true });
-const server = createServer(serve);
-await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const profile = mkdtempSync(join(tmpdir(), "ardeno-chromium-"));
-const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: kPageTimeoutMs });
+const site = await serveFolders([["/", siteDir], ["/tests/", testsDir]]);
+const origin = site.origin;
+const chromium = await launchChromium(puppeteer, { protocolTimeout: kPageTimeoutMs });
+const browser = chromium.browser;
 let failed = 0;
 try {
   // The first start has no device orientation and refuses it when asked; the landscape page is
@@ -235,8 +214,7 @@ try {
     if (problems.length) failed++;
   }
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(profile, { recursive: true, force: true });
+  await chromium.close();
+  site.close();
 }
 process.exit(failed ? 1 : 0);

@@ -22,41 +22,19 @@
 // CASE = SCRIPT=STATUS[!][@landscape][@stored], SCRIPT as the page is given it
 // (tests/scripts/menu_screen.ardeno), "!" when the console is expected to show an error. ARDENO_WEB_CONSOLE=1 echoes
 // the pages' consoles.
-import { createReadStream, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
-import { tmpdir } from "node:os";
-import { basename, extname, join, normalize, resolve } from "node:path";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { basename, join } from "node:path";
 import puppeteer from "puppeteer-core";
 import { isContentCase, runContentCase } from "./content_cases.mjs";
 import { phoneCases } from "./phone_cases.mjs";
 import { sizesCase } from "./sizes_case.mjs";
+import { launchChromium, serveFolders } from "./static_site.mjs";
 
 const [siteDir, testsDir, outDir, ...cases] = process.argv.slice(2);
 const kPageTimeoutMs = 180000;
-const kTypes = {
-  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".ardeno": "text/plain",
-};
 
-// The site at the top, the tests folder under /tests/; nothing outside either. A content case
-// may answer some paths itself (a refusal, another version of a file): {status, type, body}.
+// A content case may answer some paths itself (a refusal, another version of a file).
 let intercept = null;
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  const own = intercept && intercept(path);
-  if (own) {
-    response.writeHead(own.status, own.type ? { "Content-Type": own.type } : {}).end(own.body);
-    return;
-  }
-  const [root, rest] = path.startsWith("/tests/") ? [testsDir, path.slice(7)] : [siteDir, path.slice(1) || "index.html"];
-  const file = resolve(root, normalize(rest));
-  if (!file.startsWith(resolve(root) + "/") || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(response);
-}
 
 // The page's query for a script: the throw-away store, held screenshots, and the script's own
 // "# args:" of its desktop run.
@@ -177,17 +155,15 @@ async function runLive(browser, origin) {
 }
 
 mkdirSync(outDir, { recursive: true });
-const server = createServer(serve);
-await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const profile = mkdtempSync(join(tmpdir(), "ardeno-chromium-"));
-const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+// The site at the top, the tests folder under /tests/.
+const site = await serveFolders([["/", siteDir], ["/tests/", testsDir]], (path) => intercept && intercept(path));
+const origin = site.origin;
+const args = [];
 const camera = process.env.ARDENO_WEB_CAMERA;
 if (camera === "refused") args.push("--use-fake-device-for-media-stream", "--deny-permission-prompts");
 else if (camera) args.push("--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", `--use-file-for-fake-video-capture=${camera}`);
-const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: kPageTimeoutMs });
+const chromium = await launchChromium(puppeteer, { args, protocolTimeout: kPageTimeoutMs });
+const browser = chromium.browser;
 let failed = 0;
 try {
   for (const entry of cases) {
@@ -211,9 +187,8 @@ try {
     if (!(await runCase(browser, origin, m[1], Number(m[2]), m[3] === "!", m[4] !== undefined, m[5] !== undefined))) failed++;
   }
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(profile, { recursive: true, force: true });
+  await chromium.close();
+  site.close();
 }
 console.log(`${cases.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
