@@ -68,6 +68,25 @@ void MenuUiHandler::OnUpdate() {
         confirmation->SetActive(!confirmation->ActiveInHierarchy());
 }
 
+void MenuUiHandler::OnActivated() {
+    droppedSubscription_ =
+        SceneLoader::SubscribeDropped([self = Ref<MenuUiHandler>(this)](const std::string&) {
+            if (MenuUiHandler* s = self.Get()) s->StayOnMenu();
+        });
+}
+
+void MenuUiHandler::OnDeactivated() {
+    SceneLoader::Unsubscribe(droppedSubscription_);
+}
+
+// The leaving state undone: both ways out show again and neither loading indicator does.
+void MenuUiHandler::StayOnMenu() {
+    if (Button* b = BtnScanARScreen.Get()) b->Object().SetActive(true);
+    if (Button* b = BtnCatalogueScreen.Get()) b->Object().SetActive(true);
+    if (SceneObject* loading = _arLoadingObj.Get()) loading->SetActive(false);
+    if (SceneObject* loading = _catalogueLoadingObj.Get()) loading->SetActive(false);
+}
+
 void MenuUiHandler::OpenArScreen() {
     if (AudioManager* a = Audio()) a->PlaySFXTap();
     if (Button* b = BtnScanARScreen.Get()) b->Object().SetActive(false);

@@ -1,5 +1,6 @@
 // The main menu: the ways into the AR scan and the showroom, the information panel (opened by
-// itself on the very first run), the version label and the exit confirmation.
+// itself on the very first run), the version label and the exit confirmation. A scene switch whose
+// content could not be had leaves the menu as it was before the tap, so that a tap tries again.
 #pragma once
 
 #include "app/UserInterface.h"
@@ -36,14 +37,19 @@ protected:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnUpdate() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
+    void StayOnMenu();
     void OpenArScreen();
     void OpenCatalogueScreen();
     void OnClickInfo();
     void OnClickCloseInfo();
     void OnClickYesExit();
     void OnCLickNoExit();
+
+    int droppedSubscription_ = 0;
 };
 
 }  // namespace ardeno

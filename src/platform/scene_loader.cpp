@@ -1,4 +1,4 @@
-// Scenes by name: build list, deferred loads and the scene-loaded notification.
+// Scenes by name: build list, deferred loads and the scene-loaded and load-dropped notifications.
 #include "platform/scene_loader.h"
 
 #include <algorithm>
@@ -14,22 +14,46 @@ namespace ardeno {
 
 namespace {
 
+template <typename F>
 struct Handler {
     int id;
-    SceneLoader::LoadedHandler handler;
+    F handler;
 };
 
 struct LoaderState {
     std::vector<std::string> buildList;
     SceneInfo active;
     std::optional<std::string> pending;
-    std::vector<Handler> handlers;
+    std::vector<Handler<SceneLoader::LoadedHandler>> handlers;
+    std::vector<Handler<SceneLoader::DroppedHandler>> dropped;
     int nextId = 1;
 };
 
 LoaderState& State() {
     static LoaderState state;
     return state;
+}
+
+// Handlers may subscribe or unsubscribe while they run: calls those present now, if still there.
+template <typename F, typename... Args>
+void Notify(std::vector<Handler<F>>& handlers, const Args&... args) {
+    std::vector<int> ids;
+    for (const Handler<F>& h : handlers) ids.push_back(h.id);
+    for (int id : ids) {
+        auto it =
+            std::find_if(handlers.begin(), handlers.end(), [id](const Handler<F>& h) { return h.id == id; });
+        if (it != handlers.end()) {
+            const F handler = it->handler;
+            handler(args...);
+        }
+    }
+}
+
+template <typename F>
+void Remove(std::vector<Handler<F>>& handlers, int id) {
+    handlers.erase(
+        std::remove_if(handlers.begin(), handlers.end(), [id](const Handler<F>& h) { return h.id == id; }),
+        handlers.end());
 }
 
 }  // namespace
@@ -64,7 +88,11 @@ bool SceneLoader::HasPendingLoad() {
 }
 
 void SceneLoader::DropPendingLoad() {
-    State().pending.reset();
+    LoaderState& s = State();
+    if (!s.pending) return;
+    const std::string name = *s.pending;
+    s.pending.reset();
+    Notify(s.dropped, name);
 }
 
 int SceneLoader::Subscribe(LoadedHandler handler) {
@@ -73,9 +101,15 @@ int SceneLoader::Subscribe(LoadedHandler handler) {
     return s.nextId++;
 }
 
+int SceneLoader::SubscribeDropped(DroppedHandler handler) {
+    LoaderState& s = State();
+    s.dropped.push_back({s.nextId, std::move(handler)});
+    return s.nextId++;
+}
+
 void SceneLoader::Unsubscribe(int id) {
-    auto& h = State().handlers;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](const Handler& e) { return e.id == id; }), h.end());
+    Remove(State().handlers, id);
+    Remove(State().dropped, id);
 }
 
 bool SceneLoader::CompleteLoad(std::optional<std::string> name) {
@@ -100,17 +134,7 @@ bool SceneLoader::CompleteLoad(std::optional<std::string> name) {
     s.active = {*name, BuildIndexOf(*name)};
     world.ActivateBuilt(*roots, ObjectSpace::Scene);
     Trace::Emit("scene " + s.active.name + " index " + std::to_string(s.active.buildIndex));
-    // Handlers may subscribe or unsubscribe while they run: call those present now, if still there.
-    std::vector<int> ids;
-    for (const Handler& h : s.handlers) ids.push_back(h.id);
-    for (int id : ids) {
-        auto it =
-            std::find_if(s.handlers.begin(), s.handlers.end(), [id](const Handler& h) { return h.id == id; });
-        if (it != s.handlers.end()) {
-            const LoadedHandler handler = it->handler;
-            handler(s.active);
-        }
-    }
+    Notify(s.handlers, s.active);
     return true;
 }
 
@@ -119,6 +143,7 @@ void SceneLoader::Reset() {
     s.active = {};
     s.pending.reset();
     s.handlers.clear();
+    s.dropped.clear();
 }
 
 }  // namespace ardeno

@@ -1,6 +1,7 @@
 // Content that arrives after start-up, on the shipped content without its models: the menu starts
 // without them, the first load of another scene waits for them and the run's trace is the one of a
-// run that had them from the start; a failed arrival keeps the menu and is tried again; a fault in
+// run that had them from the start; a failed arrival keeps the menu usable (not left in its
+// leaving state) and is tried again at the next tap; a fault in
 // what arrived ends the run with the file named.
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ protected:
         std::string scene;
         bool quit = false;
         std::vector<ContentError> lateErrors;
+        bool menuAsBeforeTheTap = false;  // just before the second tap
     };
     // Starts on `root`, taps the menu's catalogue button after three frames (a second time
     // after six more when `tapAgain`), and runs until frame 20.
@@ -76,8 +78,13 @@ protected:
         EXPECT_TRUE(runtime.Start(root, &errors)) << (errors.empty() ? "" : errors[0].Text());
         while (runtime.FrameNumber() < 20 && !runtime.QuitRequested()) {
             const long f = runtime.FrameNumber();
-            if (f == 3 || (tapAgain && f == 9))
-                World::Current().FindFirst<MenuUiHandler>()->BtnCatalogueScreen->Click();
+            const MenuUiHandler* menu = World::Current().FindFirst<MenuUiHandler>();
+            if (tapAgain && f == 9)
+                run.menuAsBeforeTheTap = menu->BtnCatalogueScreen->Object().ActiveInHierarchy() &&
+                                         menu->BtnScanARScreen->Object().ActiveInHierarchy() &&
+                                         !menu->_catalogueLoadingObj->ActiveInHierarchy() &&
+                                         !menu->_arLoadingObj->ActiveInHierarchy();
+            if (f == 3 || (tapAgain && f == 9)) menu->BtnCatalogueScreen->Click();
             runtime.RunFrame(1.0f / 60.0f);
         }
         trace.reset();
@@ -121,6 +128,7 @@ TEST_F(LateContent, AFailedArrivalKeepsTheSceneAndIsTriedAgain) {
         },
         true);
     EXPECT_EQ(arrivals, 2);
+    EXPECT_TRUE(run.menuAsBeforeTheTap);
     EXPECT_EQ(run.scene, "UI_MainExteriorRoom");
     EXPECT_FALSE(run.quit);
     int failures = 0;
