@@ -6,7 +6,9 @@
 //   draws the first screen again, and the late content and the recogniser's files come from the
 //   stored site;
 // "late-content-refused": the server refuses the late content, and the scene switch stays on the
-//   menu with its one error line (tests/web/scripts/late_content_refused.ardeno);
+//   menu with its one error line and a usable menu, the page offering to try again; once the
+//   server answers again the next tap goes on to the catalogue and the page's message goes
+//   (tests/web/scripts/late_content_refused.ardeno);
 // "new-version": a rebuilt site (another version in sw.js) is stored beside the old one, takes
 //   over as the page next opens, and the old version's cache is gone.
 const kWaitMs = 120000;
@@ -80,20 +82,25 @@ async function offline(browser, origin, emulatePhone) {
 }
 
 async function refused(browser, origin, emulatePhone, intercept) {
-  intercept((path) => (path.startsWith("/content/") ? { status: 503 } : null));
+  // Refused until the page has said so; the script then waits a while and taps again.
+  let refusing = true;
+  intercept((path) => (refusing && path.startsWith("/content/") ? { status: 503 } : null));
   try {
     const script = "tests/web/scripts/late_content_refused.ardeno";
     const { context, page, errors, lines } =
       await open(browser, emulatePhone, `${origin}/index.html?script=${script}&prefs=memory`);
     await until(page, () => document.getElementById("message").textContent !== "", "the page's message");
+    const said = await page.evaluate(() => document.getElementById("message").textContent);
+    refusing = false;
     const deadline = Date.now() + kWaitMs;
     while (!lines.some((l) => /^script: exit \d+$/.test(l)) && Date.now() < deadline)
       await new Promise((wake) => setTimeout(wake, 100));
     const problems = [];
     const exit = lines.find((l) => /^script: exit \d+$/.test(l));
     if (exit !== "script: exit 0") problems.push(`${exit ?? "no exit line"}, expected script: exit 0`);
+    if (!said.includes("HTTP 503") || !said.includes("tap again")) problems.push(`the page said "${said}"`);
     const message = await page.evaluate(() => document.getElementById("message").textContent);
-    if (!message.includes("HTTP 503")) problems.push(`the page says "${message}"`);
+    if (message !== "") problems.push(`after the retry the page still says "${message}"`);
     await context.close();
     // The browser itself reports each refused request on the console.
     const others = errors.filter((e) => !e.startsWith("Failed to load resource: the server responded with a status of 503"));
@@ -134,7 +141,7 @@ async function newVersion(browser, origin, emulatePhone, intercept) {
 const kCases = {
   "first-screen": ["first screen without the models, then the late content", firstScreen],
   "offline": ["offline after the first visit", offline],
-  "late-content-refused": ["the late content refused: the menu stays, one error line", refused],
+  "late-content-refused": ["the late content refused: the menu stays usable, one error line, a retry goes on", refused],
   "new-version": ["a new version takes over as the page opens; the old one's cache goes", newVersion],
 };
 
