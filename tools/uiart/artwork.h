@@ -17,7 +17,7 @@ struct Artwork {
 
 // Icons, 128x128 white on transparent (icons.cpp).
 std::vector<Artwork> BuildIcons(const Fonts& fonts);
-// Menu and studio backgrounds and the vignette overlay, 1920x1080 (backgrounds.cpp).
+// The menu's background, 1920x1080 (backgrounds.cpp).
 std::vector<Artwork> BuildBackgrounds();
 // Wordmark and emblem (brand.cpp).
 std::vector<Artwork> BuildBrand(const Fonts& fonts);

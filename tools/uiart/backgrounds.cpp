@@ -1,7 +1,6 @@
 // Full-screen backgrounds at the 1920x1080 reference size, computed per pixel in floating point
 // and dithered so that the long dark gradients show no bands: the main menu's graphite backdrop
-// with its spotlight, light streaks and horizon line, the studio's light-grey panel backdrop and
-// a vignette overlay. No text: the screens set their own.
+// with its spotlight, light streaks and horizon line. No text: the screens set their own.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -104,18 +103,6 @@ Color MenuPixel(float x, float y) {
     return {c.r * vignette, c.g * vignette, c.b * vignette};
 }
 
-Color StudioPixel(float x, float y) {
-    float dx = (x - kCentreX) / 1150.0f, dy = (y - 470.0f) / 820.0f;
-    float r = std::sqrt(dx * dx + dy * dy);
-    return Mix(kCloud, kStudioEdge, std::pow(Smooth(0.0f, 1.15f, r), 1.2f));
-}
-
-float VignetteAlpha(float x, float y) {
-    float dx = (x - kCentreX) / kCentreX, dy = (y - kHeight / 2.0f) / (kHeight / 2.0f);
-    float r = std::sqrt(dx * dx + dy * dy);
-    return 0.88f * std::pow(Smooth(0.55f, 1.45f, r), 1.3f);
-}
-
 template <typename Shade>
 ImageData Opaque(Shade shade) {
     Raster raster(kWidth, kHeight);
@@ -131,17 +118,8 @@ ImageData Opaque(Shade shade) {
 }  // namespace
 
 std::vector<Artwork> BuildBackgrounds() {
-    Raster vignette(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            float a = VignetteAlpha(x + 0.5f, y + 0.5f);
-            vignette.At(x, y) = {kInk.r * a, kInk.g * a, kInk.b * a, a};
-        }
-    }
     std::vector<Artwork> out;
     out.push_back({"Sprites/Backgrounds/Menu", Opaque(MenuPixel)});
-    out.push_back({"Sprites/Backgrounds/Studio", Opaque(StudioPixel)});
-    out.push_back({"Sprites/Backgrounds/Vignette", vignette.ToImage(true)});
     return out;
 }
 
