@@ -4,8 +4,8 @@
 # free of errors, the first-run flag survives a reload (first_start, then second_start on the
 # stored preferences), the live page is driven by Escape, a tap and the back step, the content
 # cases (tests/web/content_cases.mjs) hold: the first screen without the models, offline after a
-# visit, a new version taking over, a refused fetch reported and tried again, and so do the phone manners'
-# (tests/web/phone_cases.mjs), and the main screens work at phone and tablet sizes
+# visit, a new version taking over, a refused fetch reported and tried again, and so do the phone
+# manners' (tests/web/phone_cases.mjs), and the main screens work at phone and tablet sizes
 # (tests/web/sizes_case.mjs). The cases run in four groups, each in a browser of its own, so that
 # they run side by side: scripts, content, phone and sizes. Screenshots land in the working folder.
 # The desktop's scripts that reach the catalogue assume a landscape screen, so those run in
