@@ -119,7 +119,7 @@ TEST_P(PreferencesContract, ObserverAndValueTextUseDocumentedForms) {
 
 // A store whose storage refused it (a browser's private mode) is unwritable from then on, for the
 // notice, and still serves this run's values and reports its changes.
-TEST_P(PreferencesContract, AStoreMarkedUnkeptIsUnwritableAndKeepsTheRunsValues) {
+TEST_P(PreferencesContract, AnUnkeptStoreKeepsWritesInMemoryOnly) {
     std::vector<std::string> changes;
     store_->SetChangeObserver([&](std::string_view change) { changes.emplace_back(change); });
     store_->SetInt("13", 0);
