@@ -25,6 +25,8 @@ constexpr int kSeedInliers = 8;  // a first estimate worth refining with guided 
 constexpr float kGuidedRadius = 6.0f;
 constexpr int kGuidedDistance = 80;
 constexpr double kGuidedRansacPixels = 3.0;
+constexpr double kTryUncoveredBelow = 0.6;  // a look below this may be a page partly covered
+constexpr double kLeastUncovered = 0.15;    // of the page's detail, in view and not covered, to judge by
 
 // The fit again by least squares over the matches it places within kRefitPixels: the RANSAC
 // threshold is loose enough to keep blurred points, which would pull the estimate off.
@@ -230,19 +232,33 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
                 }
             }
         }
-        if (d.appearance < t.minAppearance) continue;
         // Pages share a layout; the claimed page must look clearly more like the frame than any other
         // that could be mistaken for it: its look-alikes and the pages the frame's points matched.
-        auto clearlyBeats = [&](int other) {
-            return other == p ||
-                   db.pages[static_cast<size_t>(other)].appearance.size() != page.appearance.size() ||
-                   Correlation(seen, db.pages[static_cast<size_t>(other)]) + t.minAppearanceMargin <=
-                       d.appearance;
-        };
         const std::vector<int>& lookAlikes = db.lookAlikes[static_cast<size_t>(p)];
-        if (!std::all_of(lookAlikes.begin(), lookAlikes.end(), clearlyBeats) ||
-            !std::all_of(rivals.begin(), rivals.end(), clearlyBeats))
-            continue;
+        auto looksRight = [&](const RectifiedPage& picture, double look) {
+            auto clearlyBeats = [&](int other) {
+                return other == p ||
+                       db.pages[static_cast<size_t>(other)].appearance.size() != page.appearance.size() ||
+                       Correlation(picture, db.pages[static_cast<size_t>(other)]) + t.minAppearanceMargin <=
+                           look;
+            };
+            return look >= t.minAppearance &&
+                   std::all_of(lookAlikes.begin(), lookAlikes.end(), clearlyBeats) &&
+                   std::all_of(rivals.begin(), rivals.end(), clearlyBeats);
+        };
+        bool looksSo = looksRight(seen, d.appearance);
+        // A hand or a sheet over part of the page takes its share of the look: a page that looks
+        // poorly is judged again by the rest, and keeps the better look where that passes too.
+        if (d.appearance < kTryUncoveredBelow) {
+            const RectifiedPage uncovered =
+                RectifyUncovered(appearance, d.workToFrame, page, kLeastUncovered, d.curl);
+            const double look = Correlation(uncovered, page);
+            if (look > d.appearance && looksRight(uncovered, look)) {
+                d.appearance = look;
+                looksSo = true;
+            }
+        }
+        if (!looksSo) continue;
         found.push_back(d);
     }
     // One page per place: where estimates overlap, the best supported one stays.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -64,9 +65,12 @@ AppearanceFrame MakeAppearanceFrame(const cv::Mat& grey) {
     return out;
 }
 
-RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
-                      double minInsideShare, const PageCurl& curl) {
-    RectifiedPage out;
+namespace {
+
+// The frame warped into the page's low-resolution grid; -1000 where the page lies outside it.
+cv::Mat Warp(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+             const PageCurl& curl) {
+    cv::Mat pixels;
     const cv::Size size = page.appearance.size();
     const double upX = static_cast<double>(page.workSize.width) / size.width;
     const double upY = static_cast<double>(page.workSize.height) / size.height;
@@ -75,7 +79,7 @@ RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFra
     const cv::Matx33d frameToSmall(s, 0, 0.5 * s - 0.5, 0, s, 0.5 * s - 0.5, 0, 0, 1);
     if (curl.Flat()) {
         const cv::Matx33d map = frameToSmall * workToFrame * appToWork;
-        cv::warpPerspective(frame.small, out.pixels, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+        cv::warpPerspective(frame.small, pixels, map, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                             cv::BORDER_CONSTANT, -1000.0);
     } else {
         std::vector<cv::Point2f> grid, seen;
@@ -87,15 +91,86 @@ RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFra
                                           page.workSize));
         cv::perspectiveTransform(grid, seen, frameToSmall * workToFrame);
         const cv::Mat map(size, CV_32FC2, seen.data());
-        cv::remap(frame.small, out.pixels, map, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                  -1000.0);
+        cv::remap(frame.small, pixels, map, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, -1000.0);
     }
-    out.inside = out.pixels >= 0;
-    if (cv::countNonZero(out.inside) < minInsideShare * size.area()) return {};
-    // Outside the frame: the mean of what is inside, so the band-pass adds no false edge there.
+    return pixels;
+}
+
+// Outside the compared part: the mean of what is inside, so the band-pass adds no false edge there.
+RectifiedPage Compared(cv::Mat pixels, cv::Mat inside) {
+    RectifiedPage out;
+    out.pixels = std::move(pixels);
+    out.inside = std::move(inside);
     out.pixels.setTo(cv::mean(out.pixels, out.inside), ~out.inside);
     RemoveBroadShading(out.pixels);
     return out;
+}
+
+// The part of the rectified frame hidden by something flat: the pixels whose neighbourhood varies
+// far less than the page's textured parts do there, in pieces large enough to be a hand or a
+// sheet laid over the page, widened over the cover's own edge.
+cv::Mat CoveredPart(const cv::Mat& pixels, const cv::Mat& inside) {
+    constexpr int kWindow = 5;            // neighbourhood, grid pixels
+    constexpr double kFlatShare = 0.12;   // of the textured parts' variation
+    constexpr double kLeastFlat = 0.6;    // grey levels: about a camera's noise at this scale
+    constexpr double kLeastPiece = 0.08;  // of the page's grid
+    constexpr int kEdge = 3;              // grid pixels the cover's edge spreads over
+    cv::Mat filled = pixels.clone();
+    filled.setTo(cv::mean(pixels, inside), ~inside);
+    cv::Mat mean, meanSquare;
+    cv::boxFilter(filled, mean, CV_32F, cv::Size(kWindow, kWindow), cv::Point(-1, -1), true,
+                  cv::BORDER_REPLICATE);
+    cv::boxFilter(filled.mul(filled), meanSquare, CV_32F, cv::Size(kWindow, kWindow), cv::Point(-1, -1), true,
+                  cv::BORDER_REPLICATE);
+    cv::Mat spread = meanSquare - mean.mul(mean);
+    cv::max(spread, 0.0, spread);
+    cv::sqrt(spread, spread);
+    std::vector<float> seen;
+    for (int y = 0; y < spread.rows; ++y)
+        for (int x = 0; x < spread.cols; ++x)
+            if (inside.at<uint8_t>(y, x)) seen.push_back(spread.at<float>(y, x));
+    if (seen.empty()) return cv::Mat::zeros(pixels.size(), CV_8U);
+    auto textured = seen.begin() + static_cast<std::ptrdiff_t>(seen.size() * 9 / 10);
+    std::nth_element(seen.begin(), textured, seen.end());
+    const double flatBelow = std::max(kLeastFlat, kFlatShare * *textured);
+    cv::Mat flat = (spread < flatBelow) & inside;
+    cv::Mat labels, stats, centroids;
+    const int pieces = cv::connectedComponentsWithStats(flat, labels, stats, centroids, 8, CV_32S);
+    cv::Mat covered = cv::Mat::zeros(pixels.size(), CV_8U);
+    for (int k = 1; k < pieces; ++k)
+        if (stats.at<int>(k, cv::CC_STAT_AREA) >= kLeastPiece * pixels.size().area())
+            covered.setTo(255, labels == k);
+    cv::dilate(covered, covered,
+               cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * kEdge + 1, 2 * kEdge + 1)));
+    return covered & inside;
+}
+
+}  // namespace
+
+RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
+                      double minInsideShare, const PageCurl& curl) {
+    cv::Mat pixels = Warp(frame, workToFrame, page, curl);
+    cv::Mat inside = pixels >= 0;
+    if (cv::countNonZero(inside) < minInsideShare * pixels.size().area()) return {};
+    return Compared(std::move(pixels), std::move(inside));
+}
+
+RectifiedPage RectifyUncovered(const AppearanceFrame& frame, const cv::Matx33d& workToFrame,
+                               const PageTarget& page, double minVisibleDetail, const PageCurl& curl) {
+    constexpr double kLeastCover = 0.15;  // of the page: less is no cover worth leaving out
+    cv::Mat pixels = Warp(frame, workToFrame, page, curl);
+    const cv::Mat inside = pixels >= 0;
+    const cv::Mat covered = CoveredPart(pixels, inside);
+    if (cv::countNonZero(covered) < kLeastCover * pixels.size().area()) return {};
+    cv::Mat visible = inside & ~covered;
+    // The page's own blank parts tell nothing either way: what counts is how much of its detail
+    // is left to compare.
+    const cv::Mat detail = page.appearance.mul(page.appearance);
+    cv::Mat seen = cv::Mat::zeros(detail.size(), detail.type());
+    detail.copyTo(seen, visible);
+    const double left = cv::sum(seen)[0], all = cv::sum(detail)[0];
+    if (all <= 0 || left < minVisibleDetail * all) return {};
+    return Compared(std::move(pixels), std::move(visible));
 }
 
 double Correlation(const RectifiedPage& seen, const PageTarget& page) {

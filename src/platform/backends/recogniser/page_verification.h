@@ -37,6 +37,12 @@ struct RectifiedPage {
 };
 RectifiedPage Rectify(const AppearanceFrame& frame, const cv::Matx33d& workToFrame, const PageTarget& page,
                       double minInsideShare, const PageCurl& curl = {});
+// The same, leaving out the part of the page hidden under something flat laid over it (a hand, a
+// sheet): empty when no such part covers a fair share of the page, or when less than
+// minVisibleDetail of the page's detail (its appearance's energy) is in view and uncovered. For a
+// page that looks poorly as a whole.
+RectifiedPage RectifyUncovered(const AppearanceFrame& frame, const cv::Matx33d& workToFrame,
+                               const PageTarget& page, double minVisibleDetail, const PageCurl& curl = {});
 // Normalised correlation of a rectified frame with a page's appearance, over the inside mask.
 double Correlation(const RectifiedPage& seen, const PageTarget& page);
 
