@@ -27,6 +27,10 @@ constexpr int kGuidedDistance = 80;
 constexpr double kGuidedRansacPixels = 3.0;
 constexpr double kTryUncoveredBelow = 0.6;  // a look below this may be a page partly covered
 constexpr double kLeastUncovered = 0.15;    // of the page's detail, in view and not covered, to judge by
+// The least look of the part not covered: judged by less of the page, a page must look clearly
+// like it (a half page under a hand looks 0.7 to 0.97 like its own; a smeared page placed far off,
+// whose smooth parts passed for a cover, about 0.5).
+constexpr double kLeastUncoveredLook = 0.65;
 
 // The fit again by least squares over the matches it places within kRefitPixels: the RANSAC
 // threshold is loose enough to keep blurred points, which would pull the estimate off.
@@ -235,25 +239,25 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
         // Pages share a layout; the claimed page must look clearly more like the frame than any other
         // that could be mistaken for it: its look-alikes and the pages the frame's points matched.
         const std::vector<int>& lookAlikes = db.lookAlikes[static_cast<size_t>(p)];
-        auto looksRight = [&](const RectifiedPage& picture, double look) {
+        auto looksRight = [&](const RectifiedPage& picture, double look, double least) {
             auto clearlyBeats = [&](int other) {
                 return other == p ||
                        db.pages[static_cast<size_t>(other)].appearance.size() != page.appearance.size() ||
                        Correlation(picture, db.pages[static_cast<size_t>(other)]) + t.minAppearanceMargin <=
                            look;
             };
-            return look >= t.minAppearance &&
-                   std::all_of(lookAlikes.begin(), lookAlikes.end(), clearlyBeats) &&
+            return look >= least && std::all_of(lookAlikes.begin(), lookAlikes.end(), clearlyBeats) &&
                    std::all_of(rivals.begin(), rivals.end(), clearlyBeats);
         };
-        bool looksSo = looksRight(seen, d.appearance);
+        bool looksSo = looksRight(seen, d.appearance, t.minAppearance);
         // A hand or a sheet over part of the page takes its share of the look: a page that looks
         // poorly is judged again by the rest, and keeps the better look where that passes too.
         if (d.appearance < kTryUncoveredBelow) {
             const RectifiedPage uncovered =
                 RectifyUncovered(appearance, d.workToFrame, page, kLeastUncovered, d.curl);
             const double look = Correlation(uncovered, page);
-            if (look > d.appearance && looksRight(uncovered, look)) {
+            if (look > d.appearance &&
+                looksRight(uncovered, look, std::max(t.minAppearance, kLeastUncoveredLook))) {
                 d.appearance = look;
                 looksSo = true;
             }
