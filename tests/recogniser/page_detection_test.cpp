@@ -21,6 +21,8 @@
 namespace ardeno {
 namespace {
 
+using testing::CoverBeyond;
+using testing::HalfCoveredView;
 using testing::MaxCornerError;
 using testing::PageImages;
 using testing::SharedRecogniser;
@@ -143,27 +145,6 @@ TEST(PageDetection, PagesAreFoundAtEveryCameraResolutionCornersInFramePixels) {
     }
 }
 
-// A flat, skin-coloured hand over the part of the frame beyond a line across `degrees` through
-// `centre`, the line moved back by `past` times `reach` (the hand's half width and reach), then the
-// camera's noise over all.
-void CoverBeyond(OwnedImage& image, cv::Point2f centre, double degrees, float reach, float past,
-                 uint64_t seed) {
-    cv::Mat frame(image.height, image.width, CV_8UC3, image.pixels.data());
-    const cv::Point2f dir(static_cast<float>(std::cos(degrees * CV_PI / 180)),
-                          static_cast<float>(std::sin(degrees * CV_PI / 180)));
-    const cv::Point2f side(-dir.y, dir.x), from = centre - dir * (past * reach);
-    const std::vector<cv::Point> hand{from + side * reach, from - side * reach,
-                                      from - side * reach + dir * 3.0f * reach,
-                                      from + side * reach + dir * 3.0f * reach};
-    cv::fillConvexPoly(frame, hand, cv::Scalar(120, 160, 215), cv::LINE_AA);
-    cv::Mat noise(frame.size(), CV_16SC3);
-    cv::RNG(seed).fill(noise, cv::RNG::NORMAL, 0, 2.5);
-    cv::Mat wide;
-    frame.convertTo(wide, CV_16SC3);
-    wide += noise;
-    wide.convertTo(frame, CV_8UC3);
-}
-
 // Half the page (and a little more) under a hand, from every side in turn: the whole page's picture
 // is half hand and looks too little like the page, though the uncovered half gives matches enough.
 // Each page is still found, its corners within 4 % of its diagonal, and never as another page.
@@ -171,19 +152,10 @@ TEST(PageDetection, APageHalfUnderAHandIsFound) {
     PageRecogniser& recogniser = SharedRecogniser();
     for (int page = 0; page < recogniser.PageCount(); ++page) {
         for (int side = 0; side < 4; ++side) {
-            PageViewSpec spec;
-            spec.tiltDegrees = 20 + 5 * (page % 3), spec.tiltAxisDegrees = 40.0 * page + 90 * side;
-            spec.rollDegrees = 15 - 10 * (page % 4), spec.heightShare = 0.75;
-            spec.background = page % 2 ? ViewBackground::Desk : ViewBackground::Clutter;
-            spec.jpegQuality = 80, spec.seed = static_cast<uint64_t>(page * 4 + side + 11);
-            PageView view = RenderPageView(PageImages()[static_cast<size_t>(page)], spec);
-            cv::Point2f centre(0, 0);
-            for (const Point2& c : view.corners) centre += cv::Point2f(c.x, c.y) * 0.25f;
-            const float reach = static_cast<float>(
-                std::hypot(view.corners[2].x - view.corners[0].x, view.corners[2].y - view.corners[0].y));
-            CoverBeyond(view.image, centre, 90.0 * side + 13.0 * page, reach, 0.04f, spec.seed);
-            SCOPED_TRACE(recogniser.PageName(page) + ", covered towards " +
-                         std::to_string(90 * side + 13 * page));
+            const PageView view = HalfCoveredView(page, side);
+            SCOPED_TRACE(recogniser.PageName(page) + ", covered from side " + std::to_string(side));
+            const PageCorners& c = view.corners;
+            const double reach = std::hypot(c[2].x - c[0].x, c[2].y - c[0].y);
             bool found = false;
             for (const PageSighting& s : recogniser.Detect(view.image.View())) {
                 EXPECT_EQ(s.pageId, page);
@@ -208,7 +180,7 @@ TEST(PageDetection, NothingIsFoundWhereNoPageIs) {
         PageView view = RenderPageView(OwnedImage{}, spec);
         EXPECT_TRUE(recogniser.Detect(view.image.View()).empty()) << "background " << i;
         // Half of it under a hand: what is left of a page-free picture must not pass for a page's half.
-        CoverBeyond(view.image, cv::Point2f(320, 240), 37.0 * i, 800, 0, spec.seed);
+        CoverBeyond(view.image, Point2{320, 240}, 37.0 * i, 800, 0, spec.seed);
         EXPECT_TRUE(recogniser.Detect(view.image.View()).empty()) << "background " << i << ", half covered";
     }
     OwnedImage flat{640, 480, PixelFormat::Grey8, std::vector<uint8_t>(640 * 480, 128)};

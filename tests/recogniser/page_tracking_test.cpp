@@ -2,16 +2,20 @@
 // true corners while the camera moves, and is reported lost soon after it leaves the view;
 // Reset forgets it without an event; a sequence whose frames change size keeps its page, with
 // corners in each frame's own pixels; a page held steeply from the first frame is found within a
-// few frames.
+// few frames, and one half under a hand from the first frame at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "recogniser_support.h"
 
 namespace ardeno {
 namespace {
 
+using testing::HalfCoveredView;
 using testing::MaxCornerError;
 using testing::PageImages;
 using testing::SharedRecogniser;
@@ -147,6 +151,26 @@ TEST(PageTracking, APageHeldSteeplyFromTheStartIsFoundWithinAFewFrames) {
         }
         EXPECT_GT(first, 0);
         EXPECT_LE(first, 10);
+    }
+}
+
+// Half under a hand from the first frame, in a trembling hand: the page looks only half like
+// itself as a whole, too little for a new track, and is taken on the look of its uncovered half
+// from the first frame on, and then held.
+TEST(PageTracking, APageHalfUnderAHandFromTheStartIsFoundAtOnce) {
+    PageRecogniser& recogniser = SharedRecogniser();
+    for (const auto& [page, side] : {std::pair{8, 2}, {10, 1}, {11, 2}, {12, 1}}) {
+        SCOPED_TRACE(recogniser.PageName(page) + ", covered from side " + std::to_string(side));
+        recogniser.Reset();
+        std::vector<int> seen;
+        for (int frame = 0; frame < 5; ++frame) {
+            const PageView view = HalfCoveredView(page, side, frame);
+            for (const PageSighting& s : recogniser.Track(view.image.View(), frame / 30.0).pages) {
+                EXPECT_EQ(s.pageId, page);
+                if (s.pageId == page) seen.push_back(frame);
+            }
+        }
+        EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
     }
 }
 

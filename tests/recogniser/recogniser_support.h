@@ -1,5 +1,6 @@
 // Shared fixture pieces for the page recogniser tests: the committed catalogue pages and one
-// recogniser over them (trained once per test run, cached in the build folder).
+// recogniser over them (trained once per test run, cached in the build folder), and views of a
+// page half under a hand.
 #pragma once
 
 #include <filesystem>
@@ -16,5 +17,13 @@ std::filesystem::path TestCacheDir();
 const std::vector<OwnedImage>& PageImages();  // in page id order
 PageRecogniser& SharedRecogniser();
 double MaxCornerError(const PageCorners& a, const PageCorners& b);
+
+// A flat, skin-coloured hand over the part of the frame beyond a line across `degrees` through
+// `centre`, the line moved back by `past` times `reach` (the hand's half width and length), then
+// the camera's noise over all.
+void CoverBeyond(OwnedImage& image, Point2 centre, double degrees, float reach, float past, uint64_t seed);
+// A page, a little tilted, with half of it and a little more under a hand; `side` 0 to 3 turns the
+// hand a quarter round the page each. `frame` >= 0: that frame of a trembling hand's clip.
+PageView HalfCoveredView(int page, int side, int frame = -1);
 
 }  // namespace ardeno::testing
