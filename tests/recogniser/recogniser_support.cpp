@@ -87,4 +87,15 @@ PageView HalfCoveredView(int page, int side, int frame) {
     return view;
 }
 
+void ShakeCamera(OwnedImage& image, double length, double degrees) {
+    cv::Mat pixels(image.height, image.width, CV_8UC3, image.pixels.data());
+    const int n = static_cast<int>(std::ceil(length)) | 1;
+    cv::Mat kernel = cv::Mat::zeros(n, n, CV_32F);
+    const double a = degrees * CV_PI / 180, half = (length - 1) / 2;
+    const cv::Point2d c(n / 2, n / 2), d(std::cos(a) * half, std::sin(a) * half);
+    cv::line(kernel, c - d, c + d, cv::Scalar(1), 1, cv::LINE_AA);
+    kernel /= cv::sum(kernel)[0];
+    cv::filter2D(pixels, pixels, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+}
+
 }  // namespace ardeno::testing

@@ -1,6 +1,6 @@
 // Shared fixture pieces for the page recogniser tests: the committed catalogue pages and one
-// recogniser over them (trained once per test run, cached in the build folder), and views of a
-// page half under a hand.
+// recogniser over them (trained once per test run, cached in the build folder), views of a page
+// half under a hand, and a camera's shake.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +17,9 @@ std::filesystem::path TestCacheDir();
 const std::vector<OwnedImage>& PageImages();  // in page id order
 PageRecogniser& SharedRecogniser();
 double MaxCornerError(const PageCorners& a, const PageCorners& b);
+// The image (BGR) averaged along a line of `length` pixels at `degrees` from the x axis, as a
+// camera shaken while its shutter is open sees it.
+void ShakeCamera(OwnedImage& image, double length, double degrees);
 
 // A flat, skin-coloured hand over the part of the frame beyond a line across `degrees` through
 // `centre`, the line moved back by `past` times `reach` (the hand's half width and length), then

@@ -1,6 +1,7 @@
 // The trained-pages file: a recogniser read back from it holds the same pages and finds the same
-// pages with the same corners as the one that wrote it; a missing, foreign, damaged or cut-short
-// file, or pages trained by another build, are refused with a message naming the file.
+// pages with the same corners as the one that wrote it, also where only the pages' smeared looks
+// find one; a missing, foreign, damaged or cut-short file, or pages trained by another build, are
+// refused with a message naming the file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,6 +61,17 @@ TEST_F(TrainedPagesTest, ReadBackItFindsTheSamePagesWithTheSameCorners) {
             EXPECT_LT(testing::MaxCornerError(found[i].corners, expected[i].corners), 1e-3) << picture;
         }
     }
+    // A view that only the pages' smeared looks find: the looks are in the file too.
+    PageViewSpec spec;
+    spec.width = 1280, spec.height = 720, spec.tiltDegrees = 20, spec.heightShare = 0.7, spec.seed = 3;
+    PageView smeared = RenderPageView(testing::PageImages()[4], spec);
+    testing::ShakeCamera(smeared.image, 51, 40);
+    const std::vector<PageSighting> expected = original.Detect(smeared.image.View());
+    const std::vector<PageSighting> found = read.Detect(smeared.image.View());
+    ASSERT_EQ(expected.size(), 1u);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, expected[0].name);
+    EXPECT_LT(testing::MaxCornerError(found[0].corners, expected[0].corners), 1e-3);
 }
 
 TEST_F(TrainedPagesTest, AnUnusableFileIsRefusedWithAMessageNamingIt) {

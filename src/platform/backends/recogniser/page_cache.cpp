@@ -1,6 +1,7 @@
-// Trained-page records: a magic word, the layout version, the training fingerprint, sizes, points,
-// descriptors, appearance and quality, little-endian as the machine writes them; and the cache
-// files holding one record each.
+// Trained-page records: a magic word, the layout version, the training fingerprint, then the page's
+// sizes, points, descriptors, appearance and quality, and the count and content of its smeared
+// looks the same way, little-endian as the machine writes them; and the cache files holding one
+// record each.
 #include "platform/backends/recogniser/page_cache.h"
 
 #include <cstdlib>
@@ -15,7 +16,8 @@ namespace ardeno::recogniser {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'R', 'D', 'P', 'A', 'G', 'E', '1'};
-constexpr uint32_t kLayoutVersion = 7;  // bump whenever the file layout changes
+constexpr uint32_t kLayoutVersion = 8;  // bump whenever the file layout changes
+constexpr int32_t kMaxSmearedLooks = 64;
 
 template <typename T>
 void Put(std::string& out, const T& value) {
@@ -70,38 +72,27 @@ std::filesystem::path CacheFile(const std::filesystem::path& dir, uint64_t hash)
     return dir / name;
 }
 
-std::optional<PageTarget> ParsePage(const std::string& data) {
-    Reader r(data);
-    char magic[8];
-    uint32_t version = 0;
-    uint64_t training = 0;
+namespace {
+
+// One trained page's content after the record's header: sizes, points, descriptors, appearance
+// and quality.
+bool ParseContent(Reader& r, PageTarget& t) {
     int32_t workW = 0, workH = 0, count = 0, appW = 0, appH = 0;
-    PageTarget t;
-    if (!r.Bytes(magic, 8) || std::memcmp(magic, kMagic, 8) != 0 || !r.Get(version) ||
-        version != kLayoutVersion || !r.Get(training) || training != TrainingFingerprint())
-        return std::nullopt;
-    if (!r.Get(workW) || !r.Get(workH) || !r.Get(count) || !r.Get(appW) || !r.Get(appH)) return std::nullopt;
+    if (!r.Get(workW) || !r.Get(workH) || !r.Get(count) || !r.Get(appW) || !r.Get(appH)) return false;
     if (workW <= 0 || workH <= 0 || count < 0 || count > 100000 || appW <= 0 || appH <= 0 ||
         int64_t{appW} * appH > 100000)
-        return std::nullopt;
+        return false;
     t.workSize = cv::Size(workW, workH);
     t.points.resize(static_cast<size_t>(count));
     t.descriptors.create(count, 32, CV_8U);
     t.appearance.create(appH, appW, CV_32F);
-    if (!r.Bytes(t.points.data(), t.points.size() * sizeof(cv::Point2f)) ||
-        !r.Bytes(t.descriptors.data, static_cast<size_t>(count) * 32) ||
-        !r.Bytes(t.appearance.data, static_cast<size_t>(appW * appH) * sizeof(float)))
-        return std::nullopt;
-    if (!r.Get(t.quality.keptPoints) || !r.Get(t.quality.coverage) || !r.Get(t.quality.repeatability) ||
-        !r.AtEnd())
-        return std::nullopt;
-    return t;
+    return r.Bytes(t.points.data(), t.points.size() * sizeof(cv::Point2f)) &&
+           r.Bytes(t.descriptors.data, static_cast<size_t>(count) * 32) &&
+           r.Bytes(t.appearance.data, static_cast<size_t>(appW * appH) * sizeof(float)) &&
+           r.Get(t.quality.keptPoints) && r.Get(t.quality.coverage) && r.Get(t.quality.repeatability);
 }
 
-std::string SerialisePage(const PageTarget& t) {
-    std::string out(kMagic, 8);
-    Put(out, kLayoutVersion);
-    Put(out, TrainingFingerprint());
+void PutContent(std::string& out, const PageTarget& t) {
     Put(out, static_cast<int32_t>(t.workSize.width));
     Put(out, static_cast<int32_t>(t.workSize.height));
     Put(out, static_cast<int32_t>(t.points.size()));
@@ -115,6 +106,37 @@ std::string SerialisePage(const PageTarget& t) {
     Put(out, t.quality.keptPoints);
     Put(out, t.quality.coverage);
     Put(out, t.quality.repeatability);
+}
+
+}  // namespace
+
+std::optional<PageTarget> ParsePage(const std::string& data) {
+    Reader r(data);
+    char magic[8];
+    uint32_t version = 0;
+    uint64_t training = 0;
+    PageTarget t;
+    if (!r.Bytes(magic, 8) || std::memcmp(magic, kMagic, 8) != 0 || !r.Get(version) ||
+        version != kLayoutVersion || !r.Get(training) || training != TrainingFingerprint())
+        return std::nullopt;
+    int32_t looks = 0;
+    if (!ParseContent(r, t) || !r.Get(looks) || looks < 0 || looks > kMaxSmearedLooks) return std::nullopt;
+    t.smeared.resize(static_cast<size_t>(looks));
+    for (PageTarget& look : t.smeared) {
+        // A look is in the page's working pixels; one of another size would misplace the page.
+        if (!ParseContent(r, look) || look.workSize != t.workSize) return std::nullopt;
+    }
+    if (!r.AtEnd()) return std::nullopt;
+    return t;
+}
+
+std::string SerialisePage(const PageTarget& t) {
+    std::string out(kMagic, 8);
+    Put(out, kLayoutVersion);
+    Put(out, TrainingFingerprint());
+    PutContent(out, t);
+    Put(out, static_cast<int32_t>(t.smeared.size()));
+    for (const PageTarget& look : t.smeared) PutContent(out, look);
     return out;
 }
 

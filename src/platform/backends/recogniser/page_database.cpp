@@ -1,6 +1,7 @@
 // The page database's index: all descriptors of the trained pages in one hash index, the
 // distinctness of every page (on a few threads) with the ambiguous points pruned, and each page's
-// look-alikes. The pages come from the page files (page_database_files.cpp) or a trained-pages file.
+// look-alikes; then the same for the pages' smeared looks, one database per smear direction. The
+// pages come from the page files (page_database_files.cpp) or a trained-pages file.
 #include "platform/backends/recogniser/page_database.h"
 
 #include <algorithm>
@@ -127,6 +128,17 @@ std::unique_ptr<PageDatabase> IndexPages(std::vector<PageTarget> pages, int thre
     db->index.Build(db->descriptors);
     MeasureDistinctnessAndPrune(*db, threads);
     FindLookAlikes(*db);
+    size_t directions = 0;
+    for (const PageTarget& page : db->pages) directions = std::max(directions, page.smeared.size());
+    for (size_t d = 0; d < directions; ++d) {
+        std::vector<PageTarget> looks(db->pages.size());
+        for (size_t p = 0; p < db->pages.size(); ++p) {
+            const PageTarget& page = db->pages[p];
+            looks[p] = d < page.smeared.size() ? page.smeared[d] : PageTarget{};
+            looks[p].name = page.name;
+        }
+        db->smeared.push_back(IndexPages(std::move(looks), threads));
+    }
     return db;
 }
 

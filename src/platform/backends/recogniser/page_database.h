@@ -1,5 +1,6 @@
 // The page database: every page trained (or read from the cache or a trained-pages file), their
-// descriptors in one hash index, and which page and point each indexed descriptor belongs to.
+// descriptors in one hash index, and which page and point each indexed descriptor belongs to; the
+// same for the pages' smeared looks.
 // Built once by the recogniser; read-only afterwards. A page file that cannot be read or trained is left out
 // with a one-line message naming it; only when no page is left does the build fail.
 #pragma once
@@ -26,6 +27,10 @@ struct PageDatabase {
     // alike first. Detection compares a claimed page against these rather than against every page.
     std::vector<std::vector<int>> lookAlikes;
     LshIndex index;
+    // Per smear direction: the pages' smeared looks along it, indexed as a database of their own
+    // with the same page numbers (a page without looks is an empty entry). Empty when no page has
+    // them. Each direction apart, so a page's looks along other directions are not its rivals.
+    std::vector<std::unique_ptr<PageDatabase>> smeared;
 };
 
 struct DatabaseLoad {

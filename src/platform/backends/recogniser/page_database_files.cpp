@@ -13,6 +13,7 @@
 #include "platform/backends/recogniser/page_cache.h"
 #include "platform/backends/recogniser/page_database.h"
 #include "platform/backends/recogniser/page_training.h"
+#include "platform/backends/recogniser/smeared_training.h"
 #include "platform/image_limits.h"
 
 namespace ardeno::recogniser {
@@ -112,6 +113,7 @@ DatabaseLoad BuildPageDatabase(const std::vector<PageFile>& files, const std::fi
                 }
                 try {
                     pages[p.slot] = TrainPage(grey, files[p.slot].name);
+                    pages[p.slot].smeared = TrainSmearedLooks(grey, files[p.slot].name);
                 } catch (const cv::Exception&) {
                     faults[p.slot] = where + ": training the page failed inside the imaging library";
                     continue;

@@ -11,6 +11,7 @@
 #include "platform/backends/recogniser/page_detector.h"
 #include "platform/backends/recogniser/page_pose.h"
 #include "platform/backends/recogniser/page_tracker.h"
+#include "platform/backends/recogniser/smeared_detection.h"
 #include "platform/backends/recogniser/trained_pages.h"
 #include "platform/backends/recogniser/working_frame.h"
 
@@ -94,6 +95,7 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
     if (found.empty()) found = DetectReduced(*impl_->db, impl_->extractor, grey);
     for (int k = 0; k < kSqueezeDirections && found.empty(); ++k)
         found = DetectSqueezed(*impl_->db, impl_->extractor, grey, k);
+    if (found.empty()) found = DetectSmeared(*impl_->db, impl_->extractor, grey);
     for (const PageDetection& d : found) {
         PageSighting s;
         s.pageId = d.page;

@@ -1,6 +1,7 @@
 // A trained page: its repeatable points (in the working image's pixels) with their descriptors,
 // a low-resolution copy for the appearance check and its quality figures. Built by the trainer,
-// stored by the page cache, matched by the detector. Plain data; no behaviour.
+// stored by the page cache, matched by the detector; with the same kept for the page smeared by
+// a shaken camera. Plain data; no behaviour.
 #pragma once
 
 #include <string>
@@ -22,6 +23,9 @@ struct PageTarget {
     cv::Mat descriptors;              // one 32-byte row per point, CV_8U
     cv::Mat appearance;               // CV_32F, kAppearanceWidth wide, zero mean, unit norm
     PageQuality quality;
+    // The page trained smeared along each smear direction (smeared_training.h), in the same working
+    // pixels; empty for the looks themselves and for pages trained without them.
+    std::vector<PageTarget> smeared;
 };
 
 }  // namespace ardeno::recogniser

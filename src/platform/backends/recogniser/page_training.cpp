@@ -13,6 +13,7 @@
 #include "platform/backends/recogniser/backgrounds.h"
 #include "platform/backends/recogniser/grid_orb.h"
 #include "platform/backends/recogniser/hamming.h"
+#include "platform/backends/recogniser/smeared_training.h"
 #include "platform/backends/recogniser/view_geometry.h"
 
 namespace ardeno::recogniser {
@@ -67,13 +68,7 @@ cv::Mat RenderView(const cv::Mat& work, const cv::Matx33d& h, cv::RNG& random) {
     if (random.uniform(0.0, 1.0) < 1.0 / 3) {
         const double length = random.uniform(3.0, 12.0);
         const double angle = random.uniform(0.0, CV_PI);
-        const int n = static_cast<int>(std::ceil(length)) | 1;
-        cv::Mat kernel = cv::Mat::zeros(n, n, CV_32F);
-        const cv::Point2d c(n / 2, n / 2),
-            d(std::cos(angle) * (length - 1) / 2, std::sin(angle) * (length - 1) / 2);
-        cv::line(kernel, c - d, c + d, cv::Scalar(1), 1, cv::LINE_AA);
-        kernel /= cv::sum(kernel)[0];
-        cv::filter2D(frame, frame, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+        Smear(frame, length, angle);
     }
     cv::Mat noise(frame.size(), CV_16S);
     random.fill(noise, cv::RNG::NORMAL, 0, random.uniform(1.0, 6.0));
