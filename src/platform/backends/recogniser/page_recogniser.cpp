@@ -93,9 +93,11 @@ std::vector<PageSighting> PageRecogniser::Detect(const ImageView& frame) {
     std::vector<PageDetection> found =
         DetectPages(*impl_->db, impl_->extractor.Extract(grey), grey.size(), MakeAppearanceFrame(grey));
     if (found.empty()) found = DetectReduced(*impl_->db, impl_->extractor, grey);
+    // Before the squeezed searches: one smeared search costs less than the four, and a shaken
+    // frame is the commoner case; a steep page the smeared looks miss is still found squeezed.
+    if (found.empty()) found = DetectSmeared(*impl_->db, impl_->extractor, grey);
     for (int k = 0; k < kSqueezeDirections && found.empty(); ++k)
         found = DetectSqueezed(*impl_->db, impl_->extractor, grey, k);
-    if (found.empty()) found = DetectSmeared(*impl_->db, impl_->extractor, grey);
     for (const PageDetection& d : found) {
         PageSighting s;
         s.pageId = d.page;

@@ -1,8 +1,10 @@
-// The smeared search: the frame reduced to at most kSearchWidth pixels wide, its features matched
-// against every direction's looks, the best supported page kept per place.
+// The smeared search: the frame reduced to at most kSearchWidth pixels wide, the smear directions
+// tried in the order of their first matches until one finds a page, the best supported page kept
+// per place.
 #include "platform/backends/recogniser/smeared_detection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 
@@ -13,6 +15,9 @@ namespace ardeno::recogniser {
 namespace {
 
 constexpr int kSearchWidth = 640;
+// The detector's first-match test (nearest indexed point within this distance, ratio to the second).
+constexpr int kMaxDistance = 64;
+constexpr double kRatio = 0.85;
 constexpr double kMostShared = 0.2;  // of the smaller page's area, for two pages side by side
 
 }  // namespace
@@ -26,14 +31,27 @@ std::vector<PageDetection> DetectSmeared(const PageDatabase& db, const GridOrbEx
                    0, cv::INTER_AREA);
     const Features features = extractor.Extract(small);
     const AppearanceFrame appearance = MakeAppearanceFrame(small);
-    std::vector<PageDetection> found;
-    for (const auto& looks : db.smeared) {
-        std::vector<PageDetection> more = DetectPages(*looks, features, small.size(), appearance, thresholds);
-        found.insert(found.end(), more.begin(), more.end());
+    // The directions by their best page's first matches, most first: the smear's own direction
+    // gives its page the most, and the search stops at the first direction that finds a page.
+    std::vector<std::pair<int, size_t>> order;
+    std::vector<DescriptorMatch> matches;
+    for (size_t d = 0; d < db.smeared.size(); ++d) {
+        const PageDatabase& looks = *db.smeared[d];
+        looks.index.Match(features.descriptors, kMaxDistance, kRatio, matches);
+        std::vector<int> votes(looks.pages.size(), 0);
+        for (const DescriptorMatch& m : matches) ++votes[static_cast<size_t>(looks.entryPage[m.target])];
+        order.emplace_back(votes.empty() ? 0 : *std::max_element(votes.begin(), votes.end()), d);
     }
-    // One page per place and one place per page: where the directions' estimates name the same
-    // page or cover each other (pages lie side by side, not over each other), the best supported
-    // one stays.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<PageDetection> found;
+    for (const auto& [votes, d] : order) {
+        found = DetectPages(*db.smeared[d], features, small.size(), appearance, thresholds);
+        if (!found.empty()) break;
+    }
+    // Pages lie side by side, not over each other: of two estimates that cover each other by more
+    // than a corner, the best supported one stays (a look-alike smear can put a second page half
+    // over the first).
     std::stable_sort(found.begin(), found.end(),
                      [](const PageDetection& a, const PageDetection& b) { return a.inliers > b.inliers; });
     std::vector<PageDetection> kept;
@@ -47,7 +65,7 @@ std::vector<PageDetection> DetectSmeared(const PageDatabase& db, const GridOrbEx
             const std::vector<cv::Point2f> other(k.corners.begin(), k.corners.end());
             std::vector<cv::Point2f> common;
             const double shared = cv::intersectConvexConvex(quad, other, common);
-            return k.page == d.page || shared > kMostShared * std::min(area, cv::contourArea(other));
+            return shared > kMostShared * std::min(area, cv::contourArea(other));
         });
         if (!taken) kept.push_back(d);
     }
