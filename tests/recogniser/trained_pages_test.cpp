@@ -87,6 +87,18 @@ TEST_F(TrainedPagesTest, AnUnusableFileIsRefusedWithAMessageNamingIt) {
     const int32_t wide = 65536, tall = 65537;
     std::memcpy(&oversized[record + 28], &wide, 4);
     std::memcpy(&oversized[record + 32], &tall, 4);
+    // The first smeared look's width, after the page's content (five sizes, points, descriptors,
+    // appearance, quality) and the looks' count: a look of another size than its page is refused.
+    int32_t points = 0, appW = 0, appH = 0;
+    std::memcpy(&points, bytes_.data() + record + 28, 4);
+    std::memcpy(&appW, bytes_.data() + record + 32, 4);
+    std::memcpy(&appH, bytes_.data() + record + 36, 4);
+    const size_t look = record + 20 + 20 + size_t(points) * 40 + size_t(appW) * appH * 4 + 20 + 4;
+    std::string otherLookSize = bytes_;
+    int32_t lookWidth = 0;
+    std::memcpy(&lookWidth, &otherLookSize[look], 4);
+    ++lookWidth;
+    std::memcpy(&otherLookSize[look], &lookWidth, 4);
     std::string noPages = bytes_.substr(0, 8) + std::string(4, '\0');
     struct Case {
         const char* what;
@@ -101,6 +113,7 @@ TEST_F(TrainedPagesTest, AnUnusableFileIsRefusedWithAMessageNamingIt) {
         {"cut short", Write("short.trained", bytes_.substr(0, bytes_.size() / 2)), "ends inside page"},
         {"another training", Write("other.trained", otherTraining), "trained by another build"},
         {"oversized appearance", Write("oversized.trained", oversized), "is damaged"},
+        {"smeared look of another size", Write("look.trained", otherLookSize), "is damaged"},
         {"trailing bytes", Write("long.trained", bytes_ + "extra"), "unexpected bytes"},
     };
     for (const Case& c : cases) {
