@@ -10,16 +10,12 @@
 #include "platform/backends/sdl/desktop_window.h"
 #include "platform/backends/sdl/gyro.h"
 #include "platform/log.h"
-#include "platform/resources.h"
 #include "platform/screen.h"
 
 namespace ardeno {
 
-std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options,
-                                                      const std::filesystem::path& contentRoot,
-                                                      std::string* error) {
-    // The renderer bakes its font from the content folder as the window opens.
-    Resources::SetContentRoot(contentRoot);
+std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options, std::string* error) {
+    // The renderer bakes the font faces loaded from the content folder as the window opens.
     return sdl::DesktopWindow::Open(options.width, options.height, error);
 }
 

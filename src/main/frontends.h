@@ -21,9 +21,7 @@ class DesktopWindow;
 }
 
 // The window, or nothing (with the reason in *error) when there is no display to open it on.
-std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options,
-                                                      const std::filesystem::path& contentRoot,
-                                                      std::string* error);
+std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options, std::string* error);
 void CloseDesktopWindow(std::unique_ptr<sdl::DesktopWindow> window);
 
 // Runs the app in the window until it quits; with commands, the script drives the frames instead

@@ -12,6 +12,7 @@
 #include "app/GameInstance.h"
 #include "main/camera_setup.h"
 #include "main/command_line.h"
+#include "main/content_check.h"
 #include "main/content_root.h"
 #include "main/frontends.h"
 #include "main/preferences_setup.h"
@@ -110,12 +111,23 @@ int Run(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
 
+    // Drops the tracker and releases its camera after the runtime's objects are gone, before the
+    // process's exit handlers run.
+    struct TrackerRelease {
+        ~TrackerRelease() { ArTracking::Reset(); }
+    } trackerRelease;
+    // The content is checked on a worker while the window opens and the run is set up; its faults
+    // are reported before the first scene loads.
+    Runtime runtime;
+    ContentCheck check;
+    check.Begin(runtime, *contentRoot, !options.headless);
+
     // A window unless asked for none; without a display the run goes headless.
     RegisterScreenshotCommand();
     bool headless = options.headless;
     std::unique_ptr<sdl::DesktopWindow> window;
     if (!headless) {
-        window = OpenDesktopWindow(options, *contentRoot, &error);
+        window = OpenDesktopWindow(options, &error);
         if (!window) {
             std::fprintf(stderr, "ardeno-catalogue: %s; running headless\n", error.c_str());
             headless = true;
@@ -164,11 +176,6 @@ int Run(const std::vector<std::string>& args) {
         options.camera.reset();
         InstallArTracker(options, headless, *contentRoot, &error);
     }
-    // Drops the tracker and releases its camera after the runtime's objects are gone, before the
-    // process's exit handlers run.
-    struct TrackerRelease {
-        ~TrackerRelease() { ArTracking::Reset(); }
-    } trackerRelease;
     if (headless) Screen::SetSize(options.width, options.height);
 
     std::FILE* traceOut = nullptr;
@@ -187,7 +194,6 @@ int Run(const std::vector<std::string>& args) {
     }
 
     // The trace starts before the store opens, so that what opening it says reaches the trace too.
-    Runtime runtime;
     TraceRecorder trace(runtime, traceOut);
     InstallPreferences(options);
     // Closes the store (committing what waits, if it can) while the log and the trace still listen.
@@ -198,7 +204,7 @@ int Run(const std::vector<std::string>& args) {
     OffscreenStart offscreen;
     if (headless && (tour || TakesScreenshots(commands))) offscreen.Begin();
     if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
-    if (!runtime.Start(*contentRoot, &errors)) {
+    if (!check.Finish(&errors) || !runtime.LoadFirstScene(&errors)) {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         return kExitBadInput;
     }

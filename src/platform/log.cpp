@@ -35,8 +35,15 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
+// The lines of this thread go here instead while a LogHold is begun on it.
+thread_local std::vector<ScopedLogCapture::Line>* tHeld = nullptr;
+
 void Write(LogLevel level, std::string_view text) {
     const std::string line = OneLine(text);
+    if (tHeld) {
+        tHeld->push_back({level, line});
+        return;
+    }
     LogState& state = State();
     if (state.echo && (level == LogLevel::Error || state.echoInfo)) {
         std::fprintf(stderr, "%s: %s\n", level == LogLevel::Info ? "info" : "error", line.c_str());
@@ -83,6 +90,20 @@ ScopedLogCapture::ScopedLogCapture()
 
 ScopedLogCapture::~ScopedLogCapture() {
     Log::RemoveSink(sinkId_);
+}
+
+void LogHold::Begin() {
+    tHeld = &lines_;
+}
+
+void LogHold::End() {
+    tHeld = nullptr;
+}
+
+void LogHold::Replay() {
+    std::vector<ScopedLogCapture::Line> lines;
+    lines.swap(lines_);
+    for (const ScopedLogCapture::Line& line : lines) Write(line.level, line.text);
 }
 
 bool ScopedLogCapture::Contains(LogLevel level, std::string_view text) const {

@@ -49,4 +49,18 @@ private:
     std::vector<Line> lines_;
 };
 
+// Holds the lines one thread logs while another thread writes its own (start-up's content check
+// beside the window's opening), so that the sinks and standard error see each thread's lines whole
+// and in a fixed order: Replay writes them, in the order they were logged, on the calling thread.
+class LogHold {
+public:
+    // On the thread whose lines are to be held, up to End on the same thread.
+    void Begin();
+    void End();
+    void Replay();
+
+private:
+    std::vector<ScopedLogCapture::Line> lines_;
+};
+
 }  // namespace ardeno

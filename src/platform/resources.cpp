@@ -231,4 +231,11 @@ size_t Resources::CachedAssetCount() {
     return TheStore().assets.size();
 }
 
+std::vector<std::shared_ptr<void>> Resources::CachedOfKind(const std::type_info& kind) {
+    std::vector<std::shared_ptr<void>> assets;
+    for (const auto& [key, asset] : TheStore().assets)
+        if (key.first == std::type_index(kind)) assets.push_back(asset);
+    return assets;
+}
+
 }  // namespace ardeno

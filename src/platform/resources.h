@@ -68,6 +68,15 @@ public:
     // Forgets every cached template and asset (a new world or content root).
     static void Clear();
     static size_t CachedAssetCount();
+    // The cached assets of one kind.
+    template <typename T>
+    static std::vector<std::shared_ptr<T>> Cached() {
+        std::vector<std::shared_ptr<T>> assets;
+        for (std::shared_ptr<void>& asset : CachedOfKind(typeid(T)))
+            assets.push_back(std::static_pointer_cast<T>(std::move(asset)));
+        return assets;
+    }
+    static std::vector<std::shared_ptr<void>> CachedOfKind(const std::type_info& kind);
 };
 
 }  // namespace ardeno

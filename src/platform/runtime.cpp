@@ -93,9 +93,14 @@ bool Runtime::ValidateFirstScene(const std::filesystem::path& root, std::vector<
     return errors->size() == before;
 }
 
-bool Runtime::ValidateContent(const std::filesystem::path& root, std::vector<ContentError>* errors) {
+bool Runtime::ValidateContent(const std::filesystem::path& root, std::vector<ContentError>* errors,
+                              const std::function<void()>& firstSceneChecked) {
     const size_t before = errors->size();
-    for (const std::string& scene : SceneLoader::BuildList()) CheckScene(world_, root, scene, errors);
+    const std::vector<std::string>& scenes = SceneLoader::BuildList();
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        CheckScene(world_, root, scenes[i], errors);
+        if (i == 0 && firstSceneChecked && errors->size() == before) firstSceneChecked();
+    }
     std::error_code ec;
     const std::filesystem::path templates = root / "templates";
     if (std::filesystem::is_directory(templates, ec)) {
@@ -126,13 +131,21 @@ bool Runtime::AwaitLateContent() {
 }
 
 bool Runtime::Start(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors) {
+    return CheckContent(contentRoot, errors) && LoadFirstScene(errors);
+}
+
+bool Runtime::CheckContent(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors,
+                           const std::function<void()>& firstSceneChecked) {
     Resources::SetContentRoot(contentRoot);
     if (!Fonts::Load(contentRoot, errors)) return false;
     if (!ReadBuildList(contentRoot, errors)) return false;
-    const bool checked =
-        arrive_ ? ValidateFirstScene(contentRoot, errors) : ValidateContent(contentRoot, errors);
+    const bool checked = arrive_ ? ValidateFirstScene(contentRoot, errors)
+                                 : ValidateContent(contentRoot, errors, firstSceneChecked);
     world_.EndFrame();
-    if (!checked) return false;
+    return checked;
+}
+
+bool Runtime::LoadFirstScene(std::vector<ContentError>* errors) {
     if (startHook_) startHook_();
     if (!SceneLoader::CompleteLoad(SceneLoader::BuildList().front())) {
         errors->push_back(

@@ -26,6 +26,16 @@ public:
     // folder (so that no content fault can surface mid-run) and loads the first scene of the build list.
     // Returns false with the faults in *errors.
     bool Start(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors);
+    // Start in two halves, for a caller that checks the content on another thread while it opens
+    // its window. CheckContent reads the font, the build list and checks the content; it touches
+    // only this runtime's world, the resource store, the scene list and the font store (which it
+    // only reads when that folder's faces are loaded already), and logs (hold its lines with a
+    // LogHold). LoadFirstScene, on the runtime's own thread after a check that passed, runs the
+    // start hook and loads the first scene.
+    // `firstSceneChecked`, when given, runs on the checking thread once the first scene has passed.
+    bool CheckContent(const std::filesystem::path& contentRoot, std::vector<ContentError>* errors,
+                      const std::function<void()>& firstSceneChecked = {});
+    bool LoadFirstScene(std::vector<ContentError>* errors);
 
     // One frame with the given real step in seconds.
     void RunFrame(float unscaledStep);
@@ -53,7 +63,8 @@ public:
     World& GetWorld() { return world_; }
 
 private:
-    bool ValidateContent(const std::filesystem::path& root, std::vector<ContentError>* errors);
+    bool ValidateContent(const std::filesystem::path& root, std::vector<ContentError>* errors,
+                         const std::function<void()>& firstSceneChecked = {});
     bool ValidateFirstScene(const std::filesystem::path& root, std::vector<ContentError>* errors);
     // Before a scene load completes: false when the load cannot go on (the content is missing).
     bool AwaitLateContent();

@@ -1,12 +1,16 @@
 // The screen size in pixels, its density and its safe area, as the backend reports them.
 #include "platform/screen.h"
 
+#include <atomic>
+
 namespace ardeno {
 
 namespace {
-int gWidth = 1280;
-int gHeight = 720;
-float gPixelsPerPoint = 1.0f;
+// Atomic: a window that opens sets them while the start-up's content check, on another thread,
+// builds objects that read them.
+std::atomic<int> gWidth = 1280;
+std::atomic<int> gHeight = 720;
+std::atomic<float> gPixelsPerPoint = 1.0f;
 ScreenInsets gInsets;
 
 float NotNegative(float value) {
@@ -34,8 +38,8 @@ void Screen::SetPixelsPerPoint(float pixels) {
 ScreenInsets Screen::SafeInsets() {
     // Checked against the size at reading, as the size and the insets are set apart.
     const ScreenInsets& i = gInsets;
-    if (i.left + i.right >= static_cast<float>(gWidth) - 1.0f ||
-        i.top + i.bottom >= static_cast<float>(gHeight) - 1.0f)
+    if (i.left + i.right >= static_cast<float>(gWidth.load()) - 1.0f ||
+        i.top + i.bottom >= static_cast<float>(gHeight.load()) - 1.0f)
         return {};
     return i;
 }

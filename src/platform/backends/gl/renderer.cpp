@@ -42,10 +42,11 @@ public:
     ~GlRenderer() override { ReleaseTargets(); }
 
     // The faces are the ones the text layout measures with (read and checked once per content
-    // folder); the atlas bakes their glyphs.
+    // folder); the atlas bakes their glyphs. Faces loaded already are taken as they are, without
+    // the resource store's folder, which the start-up's content check may be setting meanwhile.
     bool BuildFont(std::string* error) {
         std::vector<ContentError> errors;
-        if (!Fonts::Load(Resources::ContentRoot(), &errors)) {
+        if (!Fonts::Face(false) && !Fonts::Load(Resources::ContentRoot(), &errors)) {
             *error = errors.front().Text();
             return false;
         }

@@ -1,0 +1,40 @@
+// The start-up's content check on a worker thread, so that it runs while the window opens. Its
+// log lines are held and written when it is finished, after what the opening thread wrote
+// meanwhile; its faults are the caller's to report, as Runtime::Start's would be. For a run that
+// draws, the worker then decodes the first scene's pictures, which its first frame uploads.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/content_loader.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/sprite.h"
+
+namespace ardeno {
+
+class ContentCheck {
+public:
+    ContentCheck() = default;
+    ~ContentCheck();
+    ContentCheck(const ContentCheck&) = delete;
+    ContentCheck& operator=(const ContentCheck&) = delete;
+
+    // Starts Runtime::CheckContent on the worker; until Finish, this thread leaves alone what
+    // that check touches.
+    void Begin(Runtime& runtime, const std::filesystem::path& contentRoot, bool decodeFirstScene);
+    // Waits for the check and writes its log lines; false with the faults in *errors.
+    bool Finish(std::vector<ContentError>* errors);
+
+private:
+    std::thread worker_;
+    LogHold held_;
+    std::vector<ContentError> errors_;
+    std::vector<std::shared_ptr<Sprite>> firstScene_;
+    bool passed_ = false;
+};
+
+}  // namespace ardeno
