@@ -295,10 +295,14 @@ void SceneRenderer::ChooseEnvironment(const Camera& camera) {
         }
         environmentLight_ = pictureLight_;
     }
-    environment_.Bind(kEnvironmentUnit);
+    environmentBound_ = false;
 }
 
-void SceneRenderer::SetEnvironment(Program& program) const {
+void SceneRenderer::SetEnvironment(Program& program) {
+    if (!environmentBound_) {
+        environment_.Bind(kEnvironmentUnit);
+        environmentBound_ = true;
+    }
     program.Set("uRadiance", kEnvironmentUnit);
     program.Set("uIrradiance", kEnvironmentUnit + 1);
     program.Set("uLevels", environment_.Levels());

@@ -70,9 +70,12 @@ private:
     Program* Look(const std::string& name);
     void DrawItemNow(const DrawItem& item, const Matrix4x4& viewProjection, Vector3 eye, FrameStats& stats);
     // The environment light of a camera's view: its turn and, over a camera picture, the
-    // picture's light; binds the environment textures.
+    // picture's light.
     void ChooseEnvironment(const Camera& camera);
-    void SetEnvironment(Program& program) const;
+    // Sets a program's environment uniforms; the environment textures are read, uploaded and bound
+    // by the first program of a view that samples them, so a view without meshes or sky (the
+    // menu's) costs none of that.
+    void SetEnvironment(Program& program);
 
     std::map<std::string, std::unique_ptr<Program>> programs_;
     // Draws the camera device's latest picture over the viewport, uploading it when it changed;
@@ -86,6 +89,7 @@ private:
     uint64_t feedVersion_ = 0;
     int feedWidth_ = 0, feedHeight_ = 0;
     EnvironmentTextures environment_;
+    bool environmentBound_ = false;
     Vector2 environmentTurn_{1, 0};
     Vector3 environmentLight_{1, 1, 1};
     Vector3 pictureLight_{1, 1, 1};
