@@ -1,6 +1,7 @@
 // The renderer's frame: 3D pass, UI pass, offscreen targets and read-back.
 #include "platform/backends/gl/renderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/backends/gl/font_atlas.h"
@@ -11,16 +12,21 @@
 #include "platform/backends/gl/ui_renderer.h"
 #include "platform/camera.h"
 #include "platform/fonts.h"
+#include "platform/mesh_renderer.h"
 #include "platform/resources.h"
 
 namespace ardeno::gl {
 
 namespace {
 
-// A 3D pass needs the depth buffer; a frame of canvases alone does not.
-bool AnyCameraDraws() {
-    for (const Camera* camera : Camera::AllCameras())
-        if (camera->IsActiveAndEnabled()) return true;
+// Meshes seen by a camera need the depth buffer; a frame of canvases, or of cameras that only
+// clear (the menu's) or show the sky or a camera picture, does not.
+bool AnyMeshDrawn(World& world) {
+    const auto cameras = Camera::AllCameras();
+    if (std::none_of(cameras.begin(), cameras.end(), [](const Camera* c) { return c->IsActiveAndEnabled(); }))
+        return false;
+    for (const MeshRenderer* renderer : world.FindAll<MeshRenderer>())
+        if (renderer->IsActiveAndEnabled()) return true;
     return false;
 }
 
@@ -81,7 +87,7 @@ public:
         GLint target = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
         EnsureTargets(width, height);
-        if (!depth_ && AnyCameraDraws()) AttachDepth();
+        if (!depth_ && AnyMeshDrawn(world)) AttachDepth();
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         DrawFrame(world, width, height);
         if (blitResolve_) {
@@ -123,7 +129,7 @@ public:
 
 private:
     // The multisampled colour target and the resolved one; the depth buffer comes with the first
-    // frame that draws a camera's view.
+    // frame that draws meshes.
     void EnsureTargets(int width, int height) {
         if (width == targetWidth_ && height == targetHeight_) return;
         ReleaseTargets();
