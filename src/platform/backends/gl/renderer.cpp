@@ -106,6 +106,7 @@ public:
         GLint previous = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
         EnsureTargets(width, height);
+        EnsureReadTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         DrawResolved(world, width, height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
@@ -128,8 +129,8 @@ public:
     FrameStats LastStats() const override { return stats_; }
 
 private:
-    // The multisampled colour target and the resolved one; the depth buffer comes with the first
-    // frame that draws meshes.
+    // The multisampled colour target; the resolved one comes with the first read-back (a window
+    // resolves into its own frame), the depth buffer with the first frame that draws meshes.
     void EnsureTargets(int width, int height) {
         if (width == targetWidth_ && height == targetHeight_) return;
         ReleaseTargets();
@@ -152,9 +153,14 @@ private:
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
                                    msaaColor_, 0);
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void EnsureReadTarget() {
+        if (resolved_) return;
         glGenRenderbuffers(1, &resolved_);
         glBindRenderbuffer(GL_RENDERBUFFER, resolved_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved_);
