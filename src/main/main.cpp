@@ -200,7 +200,7 @@ int Run(const std::vector<std::string>& args) {
     struct PreferencesRelease {
         ~PreferencesRelease() { Preferences::Install(nullptr); }
     } preferencesRelease;
-    // A headless run that takes screenshots makes its offscreen context while the content is checked.
+    // A headless run that takes screenshots makes its offscreen renderer while the content is checked.
     OffscreenStart offscreen;
     if (headless && (tour || TakesScreenshots(commands))) offscreen.Begin();
     if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
