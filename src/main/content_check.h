@@ -1,10 +1,12 @@
-// The start-up's content check on a worker thread, so that it runs while the window opens. Its
-// log lines are held and written when it is finished, after what the opening thread wrote
-// meanwhile; its faults are the caller's to report, as Runtime::Start's would be. For a run that
-// draws, the worker then decodes the first scene's pictures, which its first frame uploads.
+// The start-up's content check on a worker thread, so that it runs while the window opens. It
+// reads the font faces first, which a renderer waits for (FontsLoaded). Its log lines are held
+// and written when it is finished, after what the opening thread wrote meanwhile; its faults are
+// the caller's to report, as Runtime::Start's would be. For a run that draws, the worker then
+// decodes the first scene's pictures, which its first frame uploads.
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,11 +28,15 @@ public:
     // Starts Runtime::CheckContent on the worker; until Finish, this thread leaves alone what
     // that check touches.
     void Begin(Runtime& runtime, const std::filesystem::path& contentRoot, bool decodeFirstScene);
+    // Waits for the font faces; false when they could not be loaded (Finish has the faults).
+    bool FontsLoaded();
     // Waits for the check and writes its log lines; false with the faults in *errors.
     bool Finish(std::vector<ContentError>* errors);
 
 private:
     std::thread worker_;
+    std::promise<bool> fontsPromise_;
+    std::shared_future<bool> fonts_ = fontsPromise_.get_future().share();
     LogHold held_;
     std::vector<ContentError> errors_;
     std::vector<std::shared_ptr<Sprite>> firstScene_;

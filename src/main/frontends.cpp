@@ -14,9 +14,11 @@
 
 namespace ardeno {
 
-std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options, std::string* error) {
+std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options,
+                                                      const std::function<bool()>& fontsLoaded,
+                                                      std::string* error) {
     // The renderer bakes the font faces loaded from the content folder as the window opens.
-    return sdl::DesktopWindow::Open(options.width, options.height, error);
+    return sdl::DesktopWindow::Open(options.width, options.height, error, fontsLoaded);
 }
 
 void CloseDesktopWindow(std::unique_ptr<sdl::DesktopWindow> window) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,10 @@ class DesktopWindow;
 }
 
 // The window, or nothing (with the reason in *error) when there is no display to open it on.
-std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options, std::string* error);
+// The renderer is made once `fontsLoaded` says the font faces are loaded.
+std::unique_ptr<sdl::DesktopWindow> OpenDesktopWindow(const Options& options,
+                                                      const std::function<bool()>& fontsLoaded,
+                                                      std::string* error);
 void CloseDesktopWindow(std::unique_ptr<sdl::DesktopWindow> window);
 
 // Runs the app in the window until it quits; with commands, the script drives the frames instead

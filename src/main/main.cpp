@@ -21,7 +21,6 @@
 #include "platform/ar_tracking.h"
 #include "platform/automation_driver.h"
 #include "platform/backends/sdl/desktop_window.h"
-#include "platform/fonts.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
@@ -103,31 +102,34 @@ int Run(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
 
-    // The font is checked before a window's renderer bakes it, so a bad font file is a content
-    // error in the window as headless.
-    std::vector<ContentError> errors;
-    if (!Fonts::Load(*contentRoot, &errors)) {
-        for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
-        return kExitBadInput;
-    }
-
     // Drops the tracker and releases its camera after the runtime's objects are gone, before the
     // process's exit handlers run.
     struct TrackerRelease {
         ~TrackerRelease() { ArTracking::Reset(); }
     } trackerRelease;
     // The content is checked on a worker while the window opens and the run is set up; its faults
-    // are reported before the first scene loads.
+    // are reported before the first scene loads. The font faces come first: a renderer waits for
+    // them, so a bad font file is a content error in the window as headless.
     Runtime runtime;
     ContentCheck check;
     check.Begin(runtime, *contentRoot, !options.headless);
+    std::vector<ContentError> errors;
+    const auto refuseContent = [&] {
+        for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
+        return kExitBadInput;
+    };
 
     // A window unless asked for none; without a display the run goes headless.
     RegisterScreenshotCommand();
     bool headless = options.headless;
     std::unique_ptr<sdl::DesktopWindow> window;
     if (!headless) {
-        window = OpenDesktopWindow(options, &error);
+        window = OpenDesktopWindow(
+            options, [&] { return check.FontsLoaded(); }, &error);
+        if (!window && !check.FontsLoaded()) {
+            check.Finish(&errors);
+            return refuseContent();
+        }
         if (!window) {
             std::fprintf(stderr, "ardeno-catalogue: %s; running headless\n", error.c_str());
             headless = true;
@@ -202,12 +204,9 @@ int Run(const std::vector<std::string>& args) {
     } preferencesRelease;
     // A headless run that takes screenshots makes its offscreen renderer while the content is checked.
     OffscreenStart offscreen;
-    if (headless && (tour || TakesScreenshots(commands))) offscreen.Begin();
+    if (headless && (tour || TakesScreenshots(commands)) && check.FontsLoaded()) offscreen.Begin();
     if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
-    if (!check.Finish(&errors) || !runtime.LoadFirstScene(&errors)) {
-        for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
-        return kExitBadInput;
-    }
+    if (!check.Finish(&errors) || !runtime.LoadFirstScene(&errors)) return refuseContent();
     if (window) {
         const int status =
             RunInWindow(runtime, *window, trace, options, options.script ? &commands : nullptr);

@@ -6,7 +6,8 @@
 
 namespace ardeno::sdl {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::string* error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::string* error,
+                                                   const std::function<bool()>& beforeRenderer) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -53,6 +54,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height, std::s
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(1);
+    if (beforeRenderer && !beforeRenderer()) {
+        *error = "the font faces were not loaded";
+        return nullptr;
+    }
     w->renderer_ = gl::Renderer::Create(error);
     if (!w->renderer_) return nullptr;
     w->UpdateGeometry();

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,11 @@ namespace ardeno::sdl {
 
 class DesktopWindow {
 public:
-    static std::unique_ptr<DesktopWindow> Open(int width, int height, std::string* error);
+    // `beforeRenderer` (when given) runs once the context is current and before the renderer is
+    // made from the loaded font faces: a caller that loads them meanwhile waits there, and a false
+    // answer fails the opening (the caller has the reason).
+    static std::unique_ptr<DesktopWindow> Open(int width, int height, std::string* error,
+                                               const std::function<bool()>& beforeRenderer = {});
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
