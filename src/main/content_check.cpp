@@ -8,20 +8,29 @@ namespace ardeno {
 
 ContentCheck::~ContentCheck() {
     if (worker_.joinable()) worker_.join();
+    if (decoder_.joinable()) decoder_.join();
 }
 
 void ContentCheck::Begin(Runtime& runtime, const std::filesystem::path& contentRoot, bool decodeFirstScene) {
+    begun_ = true;
     worker_ = std::thread([this, &runtime, contentRoot, decodeFirstScene] {
         held_.Begin();
         const bool fontsLoaded = Fonts::Load(contentRoot, &errors_);
         fontsPromise_.set_value(fontsLoaded);
-        // The pictures cached once the first scene passed are the ones it (and its templates) shows.
+        // The pictures cached once the first scene passed are the ones it (and its templates)
+        // shows; a thread of their own decodes them while the check goes on.
         passed_ = fontsLoaded && runtime.CheckContent(contentRoot, &errors_, [&] {
-            if (decodeFirstScene) firstScene_ = Resources::Cached<Sprite>();
+            if (decodeFirstScene) StartDecoding(Resources::Cached<Sprite>());
         });
-        if (passed_)
-            for (const std::shared_ptr<Sprite>& sprite : firstScene_) sprite->Image();
         held_.End();
+    });
+}
+
+void ContentCheck::StartDecoding(std::vector<std::shared_ptr<Sprite>> sprites) {
+    decoder_ = std::thread([this, sprites = std::move(sprites)] {
+        decoderHeld_.Begin();
+        for (const std::shared_ptr<Sprite>& sprite : sprites) sprite->Image();
+        decoderHeld_.End();
     });
 }
 
@@ -31,11 +40,11 @@ bool ContentCheck::FontsLoaded() {
 
 bool ContentCheck::Finish(std::vector<ContentError>* errors) {
     if (worker_.joinable()) worker_.join();
+    if (decoder_.joinable()) decoder_.join();
     held_.Replay();
+    decoderHeld_.Replay();
     errors->insert(errors->end(), errors_.begin(), errors_.end());
     errors_.clear();
-    // The store keeps the decoded pictures for the scene that loads next.
-    firstScene_.clear();
     return passed_;
 }
 
