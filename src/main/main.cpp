@@ -107,12 +107,13 @@ int Run(const std::vector<std::string>& args) {
     struct TrackerRelease {
         ~TrackerRelease() { ArTracking::Reset(); }
     } trackerRelease;
-    // The content is checked on a worker while the window opens and the run is set up; its faults
-    // are reported before the first scene loads. The font faces come first: a renderer waits for
-    // them, so a bad font file is a content error in the window as headless.
+    // The content is checked on a worker while the window opens and the run is set up (headless,
+    // once the script tells whether the run draws); its faults are reported before the first scene
+    // loads. The font faces come first: a renderer waits for them, so a bad font file is a content
+    // error in the window as headless.
     Runtime runtime;
     ContentCheck check;
-    check.Begin(runtime, *contentRoot, !options.headless);
+    if (!options.headless) check.Begin(runtime, *contentRoot, true);
     std::vector<ContentError> errors;
     const auto refuseContent = [&] {
         for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
@@ -156,6 +157,8 @@ int Run(const std::vector<std::string>& args) {
         }
         commands = std::move(*parsedScript);
     }
+    const bool drawsHeadless = headless && (tour || TakesScreenshots(commands));
+    if (!check.Begun()) check.Begin(runtime, *contentRoot, drawsHeadless);
 
     // The tour scans the demo video and keeps its values in memory, so the user's first start
     // (the information panel, the unlocks) stays for the first real run.
@@ -204,7 +207,7 @@ int Run(const std::vector<std::string>& args) {
     } preferencesRelease;
     // A headless run that takes screenshots makes its offscreen renderer while the content is checked.
     OffscreenStart offscreen;
-    if (headless && (tour || TakesScreenshots(commands)) && check.FontsLoaded()) offscreen.Begin();
+    if (drawsHeadless && check.FontsLoaded()) offscreen.Begin();
     if (options.fullUnlock) runtime.SetStartHook(SetFullUnlockInConfiguration);
     if (!check.Finish(&errors) || !runtime.LoadFirstScene(&errors)) return refuseContent();
     if (window) {
