@@ -10,7 +10,6 @@ namespace ardeno {
 namespace {
 
 constexpr float kMiddleGrey = 0.18f;
-constexpr int kSamplesPerSide = 64;  // the mean of a grid of samples, not of every pixel
 
 const std::array<float, 256>& LinearOfByte() {
     static const std::array<float, 256> table = [] {
@@ -34,11 +33,13 @@ Vector3 LightFromPicture(const ImageView& picture) {
     const int bytes = BytesPerPixel(picture.format);
     double r = 0, g = 0, b = 0;
     int count = 0;
-    for (int sy = 0; sy < kSamplesPerSide; ++sy) {
-        const int y = std::min(picture.height - 1, (2 * sy + 1) * picture.height / (2 * kSamplesPerSide));
+    for (int sy = 0; sy < kLightSamplesPerSide; ++sy) {
+        const int y =
+            std::min(picture.height - 1, (2 * sy + 1) * picture.height / (2 * kLightSamplesPerSide));
         const uint8_t* row = picture.pixels + static_cast<size_t>(y) * picture.stride;
-        for (int sx = 0; sx < kSamplesPerSide; ++sx, ++count) {
-            const int x = std::min(picture.width - 1, (2 * sx + 1) * picture.width / (2 * kSamplesPerSide));
+        for (int sx = 0; sx < kLightSamplesPerSide; ++sx, ++count) {
+            const int x =
+                std::min(picture.width - 1, (2 * sx + 1) * picture.width / (2 * kLightSamplesPerSide));
             if (grey) {
                 r += linear[row[x]], g += linear[row[x]], b += linear[row[x]];
             } else {

@@ -9,6 +9,9 @@
 
 namespace ardeno {
 
+// The estimate is the mean of a grid of this many samples a side, not of every pixel.
+constexpr int kLightSamplesPerSide = 64;
+
 // Per channel factors for the environment light (1, 1, 1 for an empty picture); the brightness is
 // held between 0.35 and 2 and the tint's channels within half of the mean's.
 Vector3 LightFromPicture(const ImageView& picture);

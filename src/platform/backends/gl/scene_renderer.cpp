@@ -8,7 +8,6 @@
 #include "platform/backends/gl/shader_sources.h"
 #include "platform/camera.h"
 #include "platform/camera_feed.h"
-#include "platform/light_estimate.h"
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
@@ -162,42 +161,57 @@ void SceneRenderer::GatherCasters() {
     }
 }
 
-bool SceneRenderer::DrawCameraPicture(int width, int height, FrameStats& stats) {
-    if (!CameraFeed::HasPicture()) return false;
-    const OwnedImage& picture = CameraFeed::Picture();
-    if (picture.width <= 0 || picture.height <= 0) return false;
-    if (!feedTexture_ || feedVersion_ != CameraFeed::Version()) {
-        // GLES 3 has no BGR upload: other pictures are turned into RGBA on the way.
-        const bool grey = picture.format == PixelFormat::Grey8;
-        std::vector<uint8_t> rgba;
-        if (picture.format != PixelFormat::Rgba8) {
-            rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
-            for (int y = 0; y < picture.height; ++y) {
-                const uint8_t* row = picture.pixels.data() +
-                                     static_cast<size_t>(y) * picture.width * BytesPerPixel(picture.format);
-                uint8_t* out = rgba.data() + static_cast<size_t>(y) * picture.width * 4;
-                for (int x = 0; x < picture.width; ++x, out += 4) {
-                    if (grey) {
-                        out[0] = out[1] = out[2] = row[x];
-                    } else {
-                        out[0] = row[x * 3 + 2], out[1] = row[x * 3 + 1], out[2] = row[x * 3];
-                    }
-                    out[3] = 255;
+void SceneRenderer::UploadFeedBytes(const OwnedImage& picture, bool refill) {
+    // GLES 3 has no BGR upload: other pictures are turned into RGBA on the way.
+    const bool grey = picture.format == PixelFormat::Grey8;
+    if (picture.format != PixelFormat::Rgba8) {
+        feedRgba_.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+        for (int y = 0; y < picture.height; ++y) {
+            const uint8_t* row = picture.pixels.data() +
+                                 static_cast<size_t>(y) * picture.width * BytesPerPixel(picture.format);
+            uint8_t* out = feedRgba_.data() + static_cast<size_t>(y) * picture.width * 4;
+            for (int x = 0; x < picture.width; ++x, out += 4) {
+                if (grey) {
+                    out[0] = out[1] = out[2] = row[x];
+                } else {
+                    out[0] = row[x * 3 + 2], out[1] = row[x * 3 + 1], out[2] = row[x * 3];
                 }
+                out[3] = 255;
             }
         }
-        const uint8_t* upload = rgba.empty() ? picture.pixels.data() : rgba.data();
-        if (!feedTexture_) glGenTextures(1, &feedTexture_);
-        glBindTexture(GL_TEXTURE_2D, feedTexture_);
+    }
+    const uint8_t* upload = picture.format == PixelFormat::Rgba8 ? picture.pixels.data() : feedRgba_.data();
+    if (refill) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        upload);
+    } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      upload);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+}
+
+bool SceneRenderer::DrawCameraPicture(int width, int height, FrameStats& stats) {
+    if (!CameraFeed::HasPicture()) return false;
+    if (!feedTexture_ || feedVersion_ != CameraFeed::Version()) {
+        const bool made = !feedTexture_;
+        if (made) glGenTextures(1, &feedTexture_);
+        glBindTexture(GL_TEXTURE_2D, feedTexture_);
+        if (CameraFeed::HeldUpload upload = CameraFeed::Held()) {
+            upload();
+        } else {
+            // A picture of the texture's size refills its storage rather than making it anew.
+            UploadFeedBytes(CameraFeed::Picture(), !made && feedWidth_ == CameraFeed::Width() &&
+                                                       feedHeight_ == CameraFeed::Height());
+        }
+        if (made) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
         feedVersion_ = CameraFeed::Version();
-        feedWidth_ = picture.width;
-        feedHeight_ = picture.height;
+        feedWidth_ = CameraFeed::Width();
+        feedHeight_ = CameraFeed::Height();
     }
     // Cover the viewport: the axis on which the picture is relatively larger is cropped.
     const float viewAspect = static_cast<float>(width) / static_cast<float>(height);
@@ -289,11 +303,7 @@ void SceneRenderer::ChooseEnvironment(const Camera& camera) {
     environmentTurn_ = {std::cos(yaw), std::sin(yaw)};
     environmentLight_ = {1, 1, 1};
     if (camera.clear == CameraClear::CameraImage && CameraFeed::HasPicture()) {
-        if (pictureLightVersion_ != CameraFeed::Version()) {
-            pictureLight_ = LightFromPicture(CameraFeed::Picture().View());
-            pictureLightVersion_ = CameraFeed::Version();
-        }
-        environmentLight_ = pictureLight_;
+        environmentLight_ = CameraFeed::Light();
     }
     environmentBound_ = false;
 }

@@ -10,11 +10,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/backends/gl/environment_textures.h"
 #include "platform/backends/gl/gl_program.h"
 #include "platform/backends/gl/mesh_cache.h"
 #include "platform/camera.h"
+#include "platform/camera_image.h"
 #include "platform/world.h"
 
 namespace ardeno {
@@ -81,6 +83,8 @@ private:
     // Draws the camera device's latest picture over the viewport, uploading it when it changed;
     // false when there is no picture.
     bool DrawCameraPicture(int width, int height, FrameStats& stats);
+    // Uploads a picture of bytes into the bound feed texture, refilling its storage or making it.
+    void UploadFeedBytes(const OwnedImage& picture, bool refill);
 
     Program sky_;
     GLuint skyVao_ = 0;
@@ -88,12 +92,11 @@ private:
     GLuint feedTexture_ = 0;
     uint64_t feedVersion_ = 0;
     int feedWidth_ = 0, feedHeight_ = 0;
+    std::vector<uint8_t> feedRgba_;  // a BGR or grey picture turned into RGBA, kept between uploads
     EnvironmentTextures environment_;
     bool environmentBound_ = false;
     Vector2 environmentTurn_{1, 0};
     Vector3 environmentLight_{1, 1, 1};
-    Vector3 pictureLight_{1, 1, 1};
-    uint64_t pictureLightVersion_ = 0;
     MeshCache meshes_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<ShadowGroup> shadowGroups_;

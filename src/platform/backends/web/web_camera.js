@@ -1,17 +1,20 @@
 // The page's camera (prepended to the app's program): the rear camera through the browser's media
 // devices, asked when the AR scan starts following its pages, shown to nobody directly. Its
-// pictures go one at a time, at the recogniser's working size, to the recogniser's Web Worker
-// (ardeno-recogniser.js) as transferable images, the next as soon as the last is answered; the
-// newest answer waits in `answer` for the camera tracker (web_camera_tracker.cpp) to take it once
-// a frame. Nothing here blocks: the camera's start and the worker's work end in callbacks.
+// pictures go one at a time to the recogniser's Web Worker (ardeno-recogniser.js) as video frames,
+// the next as soon as the last is answered; the page keeps a second handle on each frame sent (the
+// same picture, no copy), and the worker answers with the light and the poses only. The newest
+// answer, with its frame, waits in `answer` for the camera tracker (web_camera_tracker.cpp) to
+// take it once a frame; the renderer then has the frame uploaded into its texture by the graphics
+// context (`upload`), so the picture drawn is the one the poses were computed for. Nothing here
+// blocks: the camera's start and the worker's work end in callbacks.
 "use strict";
 var Module = Module || {};
 Module.ardenoCamera = (function () {
-  // The longer side of the pictures sent and shown: the recogniser's working resolution.
+  // The size asked of the camera: the recogniser's working resolution.
   const kWorkingWidth = 1280;
   const kWorkingHeight = 720;
   const camera = {
-    // idle, asking, running, refused, missing, insecure, failed
+    // idle, asking, running, refused, missing, insecure, failed, unsupported
     state: "idle",
     failure: "",
     focusWanted: false,
@@ -25,6 +28,13 @@ Module.ardenoCamera = (function () {
   let worker = null;
   let busy = false;
   let generation = 0;
+  let sent = null;  // the page's handle on the frame the worker is reading
+  let shown = null;  // the frame of the answer taken, until the renderer uploads it
+
+  function close(frame) {
+    if (frame) frame.close();
+    return null;
+  }
 
   function startWorker() {
     if (worker) return;
@@ -38,7 +48,13 @@ Module.ardenoCamera = (function () {
       if (message.ready) return;
       busy = false;
       camera.answers++;
-      if (message.generation === generation && message.pixels) camera.answer = message;
+      if (message.generation === generation && sent) {
+        if (camera.answer) close(camera.answer.picture);
+        camera.answer = { text: message.text, picture: sent };
+      } else {
+        close(sent);
+      }
+      sent = null;
       // The next picture goes at once, so the recogniser follows the camera at its own pace
       // rather than the drawing's; the tracker shows the newest answer each frame.
       camera.pump();
@@ -105,6 +121,11 @@ Module.ardenoCamera = (function () {
       camera.state = "missing";
       return;
     }
+    if (typeof VideoFrame === "undefined") {
+      camera.state = "unsupported";
+      camera.failure = "this browser hands out no video frames";
+      return;
+    }
     startWorker();
     camera.state = "asking";
     const asked = generation;
@@ -147,7 +168,9 @@ Module.ardenoCamera = (function () {
       video.remove();
     }
     video = null;
+    if (camera.answer) close(camera.answer.picture);
     camera.answer = null;
+    shown = close(shown);
     camera.state = "idle";
     if (worker) worker.postMessage({ reset: true });
   };
@@ -157,24 +180,32 @@ Module.ardenoCamera = (function () {
     if (busy || !video || camera.state !== "running" || video.readyState < 2) return;
     if (!fresh || video.videoWidth === 0) return;
     fresh = !video.requestVideoFrameCallback;
-    const scale = Math.min(1, Math.sqrt((kWorkingWidth * kWorkingHeight) / (video.videoWidth * video.videoHeight)));
-    const width = Math.max(1, Math.round(video.videoWidth * scale));
-    const height = Math.max(1, Math.round(video.videoHeight * scale));
-    const sent = generation;
-    const time = performance.now() / 1000;
+    let frame;
+    try {
+      frame = new VideoFrame(video);
+    } catch (failure) {
+      return;  // no picture to take yet
+    }
+    sent = frame.clone();
     busy = true;
-    createImageBitmap(video, { resizeWidth: width, resizeHeight: height, resizeQuality: "medium" })
-      .then((picture) => {
-        if (sent !== generation) {
-          picture.close();
-          busy = false;
-          return;
-        }
-        worker.postMessage({ picture: picture, time: time, generation: sent }, [picture]);
-      })
-      .catch(() => {
-        busy = false;
-      });
+    worker.postMessage({ picture: frame, time: performance.now() / 1000, generation: generation }, [frame]);
+  };
+
+  // Takes the waiting answer: its frame becomes the one to upload, its text is returned.
+  camera.take = function () {
+    const answer = camera.answer;
+    camera.answer = null;
+    close(shown);
+    shown = answer.picture;
+    return answer.text;
+  };
+
+  // Fills the texture bound to the renderer's 2D target with the taken answer's frame, then lets
+  // the frame go.
+  camera.upload = function () {
+    if (!shown) return;
+    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, shown);
+    shown = close(shown);
   };
   return camera;
 })();

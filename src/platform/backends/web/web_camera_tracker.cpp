@@ -1,8 +1,9 @@
 // The browser's camera tracker: the rear camera (web_camera.js) asked when the first image target
 // starts following, its pictures recognised in a Web Worker (recogniser_worker/), and each answer
-// taken on the next frame: the picture the worker saw is published as the camera feed and its
-// pages reported found, placed or lost together, so the car stands where the page is in the
-// picture behind it. The drawing never waits for the camera or the recogniser. A refused or
+// taken on the next frame: the picture the worker saw is published as the camera feed (held by the
+// page, which uploads it into the renderer's texture itself) with the light the worker measured,
+// and its pages reported found, placed or lost together, so the car stands where the page is in
+// the picture behind it. The drawing never waits for the camera or the recogniser. A refused or
 // missing camera is told on the AR screen in one line (the tracker's source hint), and the rest
 // of the app goes on.
 #include <emscripten.h>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "platform/ar_tracking.h"
 #include "platform/camera_feed.h"
@@ -23,14 +23,14 @@ namespace {
 constexpr float kHorizontalFov = 60.0f;  // the recogniser's camera model, as in the worker
 constexpr const char* kFocusRefused = "Failed to set focus mode (unsupported mode).";
 
-enum class CameraState { Idle, Asking, Running, Refused, Missing, Insecure, Failed };
+enum class CameraState { Idle, Asking, Running, Refused, Missing, Insecure, Failed, Unsupported };
 
 EM_JS(void, ardeno_camera_start, (), { Module.ardenoCamera.start(); });
 EM_JS(void, ardeno_camera_stop, (), { Module.ardenoCamera.stop(); });
 EM_JS(void, ardeno_camera_pump, (), { Module.ardenoCamera.pump(); });
 EM_JS(void, ardeno_camera_want_focus, (), { Module.ardenoCamera.focusWanted = true; });
 EM_JS(int, ardeno_camera_state, (), {
-    return [ "idle", "asking", "running", "refused", "missing", "insecure", "failed" ].indexOf(
+    return [ "idle", "asking", "running", "refused", "missing", "insecure", "failed", "unsupported" ].indexOf(
         Module.ardenoCamera.state);
 });
 // The browser's reason for the camera's refusal or failure (malloc'd).
@@ -49,27 +49,36 @@ EM_JS(char*, ardeno_camera_take_pages_failure, (), {
     Module.ardenoCamera.pagesFailed = "";
     return Module.ardenoCamera.newText(failure);
 });
-// The size of the waiting answer's picture, 0 when there is none.
+// The size of the waiting answer's picture; 0 when there is none.
 EM_JS(int, ardeno_camera_answer_size, (int* width, int* height), {
     const answer = Module.ardenoCamera.answer;
     if (!answer) return 0;
-    HEAP32[width >> 2] = answer.width;
-    HEAP32[height >> 2] = answer.height;
-    return answer.width * answer.height * 4;
+    HEAP32[width >> 2] = answer.picture.displayWidth;
+    HEAP32[height >> 2] = answer.picture.displayHeight;
+    return 1;
 });
-// Copies the waiting answer's picture into pixels and returns its text (malloc'd); the answer is
-// taken.
-EM_JS(char*, ardeno_camera_take_answer, (uint8_t * pixels), {
-    const answer = Module.ardenoCamera.answer;
-    Module.ardenoCamera.answer = null;
-    HEAPU8.set(new Uint8Array(answer.pixels), pixels);
-    return Module.ardenoCamera.newText(answer.text);
-});
+// Takes the waiting answer (its picture is the next to upload) and returns its text (malloc'd).
+EM_JS(char*, ardeno_camera_take_answer, (),
+      { return Module.ardenoCamera.newText(Module.ardenoCamera.take()); });
+// Uploads the taken answer's picture into the texture bound to the 2D target.
+EM_JS(void, ardeno_camera_upload, (), { Module.ardenoCamera.upload(); });
 
-// One worker answer's lines: "lost NAME" and "page NAME r0..r8 t0 t1 t2" (see the worker).
-void ReportAnswer(const std::string& text) {
+void UploadTakenPicture() {
+    ardeno_camera_upload();
+}
+
+// One worker answer's lines: "light R G B", "lost NAME" and "page NAME r0..r8 t0 t1 t2" (see the
+// worker). The picture is published with its light before its pages are reported.
+void PublishAnswer(const std::string& text, int width, int height) {
     std::istringstream lines(text);
     std::string line;
+    Vector3 light{1, 1, 1};
+    if (text.rfind("light ", 0) == 0 && std::getline(lines, line)) {
+        std::istringstream words(line.substr(6));
+        Vector3 read;
+        if (words >> read.x >> read.y >> read.z) light = read;
+    }
+    CameraFeed::PublishHeld(width, height, light, UploadTakenPicture, kHorizontalFov);
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         std::string kind, name;
@@ -120,13 +129,9 @@ public:
             std::free(failure);
         }
         int width = 0, height = 0;
-        const int size = ardeno_camera_answer_size(&width, &height);
-        if (size > 0) {
-            picture_.resize(static_cast<size_t>(size));
-            char* text = ardeno_camera_take_answer(picture_.data());
-            CameraFeed::Publish(ImageView{width, height, width * 4, PixelFormat::Rgba8, picture_.data()},
-                                kHorizontalFov);
-            ReportAnswer(text);
+        if (ardeno_camera_answer_size(&width, &height)) {
+            char* text = ardeno_camera_take_answer();
+            PublishAnswer(text, width, height);
             std::free(text);
         }
         ardeno_camera_pump();
@@ -148,6 +153,9 @@ public:
             case CameraState::Failed:
                 return "The camera cannot be started: close any other app that uses it, then open the AR "
                        "scan again.";
+            case CameraState::Unsupported:
+                return "This browser cannot show the camera's pictures: open this page in an up-to-date "
+                       "browser.";
             default:
                 return {};
         }
@@ -155,7 +163,6 @@ public:
 
 private:
     CameraState state_ = CameraState::Idle;
-    std::vector<uint8_t> picture_;
 };
 
 }  // namespace

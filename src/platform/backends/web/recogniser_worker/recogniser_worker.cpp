@@ -1,15 +1,18 @@
 // The page recogniser of the browser's camera tracker, run in a Web Worker so that detection never
 // holds up the page's drawing: the pages trained natively (fetched with the site) are loaded once,
 // then every camera picture the page posts is tracked as on the desktop (detection, tracking
-// between detections, found/lost hysteresis, smoothing) and answered with one line per event and
-// page. The worker's message handling is recogniser_worker.js (prepended to this program).
+// between detections, found/lost hysteresis, smoothing) and answered with the picture's light and
+// one line per event and page. The worker's message handling is recogniser_worker.js (prepended
+// to this program), which copies each video frame's planes into this program's memory.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/camera_planes.h"
 #include "platform/page_recogniser.h"
 
 namespace {
@@ -19,6 +22,7 @@ constexpr double kHorizontalFov = 60.0;
 
 std::unique_ptr<ardeno::PageRecogniser> gRecogniser;
 std::string gText;
+std::vector<uint8_t> gGrey;
 
 }  // namespace
 
@@ -38,17 +42,30 @@ EMSCRIPTEN_KEEPALIVE const char* ardeno_recogniser_load(const char* path) {
     return nullptr;
 }
 
-// Tracks one RGBA picture taken at timeSeconds. The answer, one line each: "lost NAME" for a page
-// lost in this picture, then "page NAME" with the pose's nine rotation and three translation
-// numbers for every page held found.
-EMSCRIPTEN_KEEPALIVE const char* ardeno_recogniser_track(const uint8_t* rgba, int width, int height,
-                                                         double timeSeconds) {
+// Tracks one camera picture taken at timeSeconds, its planes at data + offsetN with rows of strideN
+// bytes (layout: 0 for planar 4:2:0, 1 for NV12, 2 for RGBA). The answer, one line each: "light R G
+// B" with the picture's light factors, "lost NAME" for a page lost in this picture, then "page
+// NAME" with the pose's nine rotation and three translation numbers for every page held found.
+EMSCRIPTEN_KEEPALIVE const char* ardeno_recogniser_track(const uint8_t* data, int layout, int width,
+                                                         int height, int offset0, int stride0, int offset1,
+                                                         int stride1, int offset2, int stride2, int fullRange,
+                                                         int bt709, double timeSeconds) {
     gText.clear();
-    if (!gRecogniser || width <= 0 || height <= 0) return gText.c_str();
-    const ardeno::ImageView picture{width, height, width * 4, ardeno::PixelFormat::Rgba8, rgba};
-    const ardeno::TrackedFrame frame = gRecogniser->Track(picture, timeSeconds);
+    if (!gRecogniser || width <= 0 || height <= 0 || layout < 0 || layout > 2) return gText.c_str();
+    ardeno::CameraPlanes planes;
+    planes.layout = static_cast<ardeno::PlaneLayout>(layout);
+    planes.width = width;
+    planes.height = height;
+    planes.plane[0] = data + offset0, planes.plane[1] = data + offset1, planes.plane[2] = data + offset2;
+    planes.stride[0] = stride0, planes.stride[1] = stride1, planes.stride[2] = stride2;
+    planes.fullRange = fullRange != 0;
+    planes.bt709 = bt709 != 0;
+    const ardeno::TrackedFrame frame =
+        gRecogniser->Track(ardeno::RecognisedPicture(planes, gGrey), timeSeconds);
+    const ardeno::Vector3 light = ardeno::PlanesLight(planes);
     std::ostringstream out;
     out.precision(9);
+    out << "light " << light.x << ' ' << light.y << ' ' << light.z << '\n';
     for (const ardeno::PageEvent& event : frame.events)
         if (event.kind == ardeno::PageEventKind::Lost) out << "lost " << event.name << '\n';
     for (const ardeno::PageSighting& page : frame.pages) {

@@ -1,18 +1,21 @@
 // The worker's side of the page's camera tracker (prepended to the recogniser's program). The page
-// posts {pages: URL} once, then {picture: ImageBitmap, time, generation} one at a time (the next only after
-// the answer) and {reset: true} when the camera stops. Each picture is read into RGBA here, off
-// the page's thread, tracked, and answered with {text, width, height, pixels, generation}, the RGBA bytes
-// handed back as a transferable ArrayBuffer for the page to show behind the 3D view; the pages'
-// load is answered with {ready: true} or {failed: REASON}.
+// posts {pages: URL} once, then {picture: VideoFrame, time, generation} one at a time (the next only
+// after the answer) and {reset: true} when the camera stops. Each frame's planes are copied once,
+// as the camera gave them (the luma is the recogniser's grey), into this program's memory, the
+// frame closed, the picture tracked, and answered with {text, generation, readMs, trackMs}: the
+// light and the poses as text, and how long the copy and the tracking took. The page keeps its own
+// copy of the frame to show. The pages' load is answered with {ready: true} or {failed: REASON}.
 "use strict";
 var Module = Module || {};
 (function () {
+  // The layouts the program reads as they are; any other frame is converted to RGBA on the copy.
+  const kLayouts = { I420: 0, I420A: 0, NV12: 1 };
+  const kRgba = 2;
   let ready = false;
   let pending = [];
-  let canvas = null;
-  let context = null;
   let heap = 0;
   let heapSize = 0;
+  let readFailed = false;
 
   function load(url) {
     fetch(url)
@@ -30,25 +33,45 @@ var Module = Module || {};
       .catch((failure) => postMessage({ failed: failure.message }));
   }
 
-  function track(picture, time, generation) {
-    const width = picture.width;
-    const height = picture.height;
-    if (!canvas || canvas.width !== width || canvas.height !== height) {
-      canvas = new OffscreenCanvas(width, height);
-      context = canvas.getContext("2d", { willReadFrequently: true });
+  function answer(text, generation, readMs, trackMs) {
+    postMessage({ text: text, generation: generation, readMs: readMs, trackMs: trackMs });
+  }
+
+  function track(frame, time, generation) {
+    const started = performance.now();
+    const layout = frame.format in kLayouts ? kLayouts[frame.format] : kRgba;
+    const options = layout === kRgba ? { format: "RGBA" } : {};
+    const width = frame.visibleRect.width;
+    const height = frame.visibleRect.height;
+    const space = frame.colorSpace;
+    const fail = (failure) => {
+      frame.close();
+      if (!readFailed) postMessage({ failed: "the camera's pictures cannot be read (" + failure.message + ")" });
+      readFailed = true;
+      answer("", generation, 0, 0);
+    };
+    let copied;
+    try {
+      const size = frame.allocationSize(options);
+      if (heapSize < size) {
+        if (heap) _free(heap);
+        heap = _malloc(size);
+        heapSize = size;
+      }
+      copied = frame.copyTo(HEAPU8.subarray(heap, heap + size), options);
+    } catch (failure) {
+      fail(failure);
+      return;
     }
-    context.drawImage(picture, 0, 0);
-    picture.close();
-    const pixels = context.getImageData(0, 0, width, height).data;
-    if (heapSize < pixels.length) {
-      if (heap) _free(heap);
-      heap = _malloc(pixels.length);
-      heapSize = pixels.length;
-    }
-    HEAPU8.set(pixels, heap);
-    const text = UTF8ToString(_ardeno_recogniser_track(heap, width, height, time));
-    postMessage({ text: text, width: width, height: height, pixels: pixels.buffer, generation: generation },
-      [pixels.buffer]);
+    copied.then((planes) => {
+      frame.close();
+      const read = performance.now();
+      const plane = (i) => planes[Math.min(i, planes.length - 1)];
+      const text = UTF8ToString(_ardeno_recogniser_track(heap, layout, width, height, plane(0).offset,
+        plane(0).stride, plane(1).offset, plane(1).stride, plane(2).offset, plane(2).stride,
+        space.fullRange ? 1 : 0, space.matrix === "bt709" ? 1 : 0, time));
+      answer(text, generation, read - started, performance.now() - read);
+    }, fail);
   }
 
   function handle(message) {
@@ -58,7 +81,7 @@ var Module = Module || {};
       if (ready) track(message.picture, message.time, message.generation);
       else {
         message.picture.close();
-        postMessage({ text: "", width: 0, height: 0, pixels: null, generation: message.generation });
+        answer("", message.generation, 0, 0);
       }
     }
   }
