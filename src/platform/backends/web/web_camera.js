@@ -1,8 +1,9 @@
 // The page's camera (prepended to the app's program): the rear camera through the browser's media
 // devices, asked when the AR scan starts following its pages, shown to nobody directly. Its
-// pictures go one at a time to the recogniser's Web Worker (ardeno-recogniser.js) as video frames,
-// the next as soon as the last is answered; the page keeps a second handle on each frame sent (the
-// same picture, no copy), and the worker answers with the light and the poses only. The newest
+// pictures go one at a time to the recogniser's Web Worker (ardeno-recogniser.js) as video frames
+// (the track's own where the browser offers them), the newest as soon as the last is answered; the
+// page keeps a second handle on each frame sent (the same picture, no copy), and the worker answers
+// with the light and the poses only. The newest
 // answer, with its frame, waits in `answer` for the camera tracker (web_camera_tracker.cpp) to
 // take it once a frame; the renderer then has the frame uploaded into its texture by the graphics
 // context (`upload`), so the picture drawn is the one the poses were computed for. Nothing here
@@ -99,16 +100,66 @@ Module.ardenoCamera = (function () {
     return pointer;
   };
 
-  // Whether the camera has shown a picture that was not sent yet. Where the browser tells of each
-  // new video frame it is followed; elsewhere every free moment of the worker takes a picture.
+  // Where the browser hands out the track's own frames, the newest one not sent yet waits in
+  // `latest` (older ones are let go at once, so the camera never runs out of buffers): they come
+  // in the camera's memory, which the worker copies without the graphics process. Elsewhere the
+  // frames are taken from a video playing the stream, each new one once (`fresh`, where the
+  // browser tells of each frame; else every free moment of the worker takes one).
+  let latest = null;
   let fresh = true;
-  function watchFrames(shown) {
+  function readTrack(track) {
+    const reader = new MediaStreamTrackProcessor({ track: track }).readable.getReader();
+    const asked = generation;
+    const next = () =>
+      reader.read().then(
+        (result) => {
+          if (result.done) return;
+          if (asked !== generation) {
+            result.value.close();
+            reader.cancel().catch(() => {});
+            return;
+          }
+          close(latest);
+          latest = result.value;
+          camera.pump();
+          next();
+        },
+        () => {});
+    next();
+  }
+
+  function playVideo(given) {
+    // In the page but out of sight: some browsers play a video only there.
+    video = document.createElement("video");
+    video.muted = true;
+    video.playsInline = true;
+    video.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;pointer-events:none";
+    video.srcObject = given;
+    document.body.appendChild(video);
+    video.play().catch(() => {});
+    const shown = video;
     if (!shown.requestVideoFrameCallback) return;
     const next = () => {
       fresh = true;
       if (video === shown) shown.requestVideoFrameCallback(next);
     };
     shown.requestVideoFrameCallback(next);
+  }
+
+  // The newest frame not sent yet, or null.
+  function takeFrame() {
+    if (latest) {
+      const frame = latest;
+      latest = null;
+      return frame;
+    }
+    if (!video || !fresh || video.readyState < 2 || video.videoWidth === 0) return null;
+    fresh = !video.requestVideoFrameCallback;
+    try {
+      return new VideoFrame(video);
+    } catch (failure) {
+      return null;  // no picture to take yet
+    }
   }
 
   camera.start = function () {
@@ -140,15 +191,8 @@ Module.ardenoCamera = (function () {
           return;
         }
         stream = given;
-        // In the page but out of sight: some browsers play a video only there.
-        video = document.createElement("video");
-        video.muted = true;
-        video.playsInline = true;
-        video.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;pointer-events:none";
-        video.srcObject = stream;
-        document.body.appendChild(video);
-        video.play().catch(() => {});
-        watchFrames(video);
+        if (typeof MediaStreamTrackProcessor !== "undefined") readTrack(stream.getVideoTracks()[0]);
+        else playVideo(stream);
         camera.state = "running";
         applyFocus(stream.getVideoTracks()[0]);
       })
@@ -168,6 +212,7 @@ Module.ardenoCamera = (function () {
       video.remove();
     }
     video = null;
+    latest = close(latest);
     if (camera.answer) close(camera.answer.picture);
     camera.answer = null;
     shown = close(shown);
@@ -177,15 +222,9 @@ Module.ardenoCamera = (function () {
 
   // Sends the newest camera picture when the worker is free and the camera has shown a new one.
   camera.pump = function () {
-    if (busy || !video || camera.state !== "running" || video.readyState < 2) return;
-    if (!fresh || video.videoWidth === 0) return;
-    fresh = !video.requestVideoFrameCallback;
-    let frame;
-    try {
-      frame = new VideoFrame(video);
-    } catch (failure) {
-      return;  // no picture to take yet
-    }
+    if (busy || camera.state !== "running") return;
+    const frame = takeFrame();
+    if (!frame) return;
     sent = frame.clone();
     busy = true;
     worker.postMessage({ picture: frame, time: performance.now() / 1000, generation: generation }, [frame]);
