@@ -5,7 +5,8 @@
 // with the camera refused and the car shown by the script (no picture drawn). Between the
 // scripts' two marks it reads the page's main-thread task time (the DevTools metrics) and the
 // frames drawn; from the recogniser's worker it keeps the times it reports per picture and
-// whether the page was held. Prints one line of figures per measure.
+// whether the page was held. The scan and its idle side run ARDENO_BENCH_PAIRS times (3)
+// alternately. Prints one line of figures per measure.
 // Usage: node web_camera.mjs SITE_DIR BENCH_DIR Y4M PAGE (PAGE: the page the video shows, Kesta)
 import { resolve } from "node:path";
 import { createRequire } from "node:module";
@@ -89,20 +90,36 @@ async function measure(origin, camera, script, idle = false) {
 
 // The site at the top, the bench scripts under /bench/.
 const site = await serveFolders([["/", siteDir], ["/bench/", benchDir]]);
-const scanning = await measure(site.origin, y4m, "scan.ardeno");
-const idle = await measure(site.origin, y4m, "scan_idle.ardeno", true);
+// The scan and its idle side alternate, so that a change of the machine's load between runs
+// weighs on both; the figures are the runs' medians.
+const kPairs = Number(process.env.ARDENO_BENCH_PAIRS || 3);
+const scans = [];
+const idles = [];
+for (let i = 0; i < kPairs; i++) {
+  scans.push(await measure(site.origin, y4m, "scan.ardeno"));
+  idles.push(await measure(site.origin, y4m, "scan_idle.ardeno", true));
+}
 const shown = await measure(site.origin, null, "shown.ardeno");
 site.close();
-const { read, track, texts } = scanning.worker;
-const held = texts.map((text) => text.includes(`page ${pageName} `));
-const first = held.indexOf(true);
-const after = first < 0 ? [] : held.slice(first + 1);
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const fixed = (values, digits) => values.map((v) => v.toFixed(digits)).join(", ");
+const main = (runs) => runs.map((run) => run.mainMsPerFrame);
+const ratios = scans.map((scan, i) => scan.mainMsPerFrame / idles[i].mainMsPerFrame);
+const read = scans.flatMap((scan) => scan.worker.read);
+const track = scans.flatMap((scan) => scan.worker.track);
 const both = read.map((r, i) => r + track[i]);
-console.log(`scripts: ${scanning.exit}, ${idle.exit}, ${shown.exit}`);
-console.log(`main thread per frame: scanning ${scanning.mainMsPerFrame.toFixed(2)} ms, camera shown with the recogniser idle ${idle.mainMsPerFrame.toFixed(2)} ms (${(scanning.mainMsPerFrame / idle.mainMsPerFrame).toFixed(2)}x), no camera ${shown.mainMsPerFrame.toFixed(2)} ms (${(scanning.mainMsPerFrame / shown.mainMsPerFrame).toFixed(2)}x)`);
-console.log(`drawing rate: scanning ${scanning.framesPerSecond.toFixed(1)} fps, recogniser idle ${idle.framesPerSecond.toFixed(1)} fps, no camera ${shown.framesPerSecond.toFixed(1)} fps`);
-console.log(`pictures answered: scanning ${scanning.picturesPerSecond.toFixed(1)} per second, recogniser idle ${idle.picturesPerSecond.toFixed(1)} per second`);
-console.log(`worker per picture over ${track.length} pictures: tracking mean ${mean(track).toFixed(2)} ms, median ${median(track).toFixed(2)} ms; copying the frame mean ${mean(read).toFixed(2)} ms; both mean ${mean(both).toFixed(2)} ms, median ${median(both).toFixed(2)} ms`);
-console.log(`first detection: picture ${first + 1}; held after it: ${after.filter(Boolean).length} of ${after.length} (${((100 * after.filter(Boolean).length) / Math.max(1, after.length)).toFixed(1)} %)`);
+const held = scans[0].worker.texts.map((text) => text.includes(`page ${pageName} `));
+const first = held.indexOf(true);
+const after = first < 0 ? [] : held.slice(first + 1);
+const kept = scans.flatMap((scan) => {
+  const found = scan.worker.texts.map((text) => text.includes(`page ${pageName} `));
+  return found.slice(found.indexOf(true) + 1);
+});
+console.log(`scripts: ${[...scans, ...idles, shown].map((run) => run.exit.replace("script: ", "")).join(", ")}`);
+console.log(`main thread per frame (ms; ${kPairs} runs each, alternating): scanning ${fixed(main(scans), 2)}, camera shown with the recogniser idle ${fixed(main(idles), 2)}; ratios ${fixed(ratios, 2)}`);
+console.log(`main thread per frame, medians: scanning ${median(main(scans)).toFixed(2)} ms, recogniser idle ${median(main(idles)).toFixed(2)} ms (median ratio ${median(ratios).toFixed(2)}x); no camera ${shown.mainMsPerFrame.toFixed(2)} ms`);
+console.log(`drawing rate, medians: scanning ${median(scans.map((run) => run.framesPerSecond)).toFixed(1)} fps, recogniser idle ${median(idles.map((run) => run.framesPerSecond)).toFixed(1)} fps, no camera ${shown.framesPerSecond.toFixed(1)} fps`);
+console.log(`pictures answered, medians: scanning ${median(scans.map((run) => run.picturesPerSecond)).toFixed(1)} per second, recogniser idle ${median(idles.map((run) => run.picturesPerSecond)).toFixed(1)} per second`);
+console.log(`worker per picture over ${track.length} pictures: tracking mean ${mean(track).toFixed(2)} ms, median ${median(track).toFixed(2)} ms (runs' means ${fixed(scans.map((run) => mean(run.worker.track)), 2)}); copying the frame mean ${mean(read).toFixed(2)} ms; both mean ${mean(both).toFixed(2)} ms, median ${median(both).toFixed(2)} ms`);
+console.log(`first detection: picture ${first + 1}; held after it: ${after.filter(Boolean).length} of ${after.length} (${((100 * after.filter(Boolean).length) / Math.max(1, after.length)).toFixed(1)} %); over every run ${kept.filter(Boolean).length} of ${kept.length}`);
