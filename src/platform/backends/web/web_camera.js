@@ -3,11 +3,11 @@
 // pictures go one at a time to the recogniser's Web Worker (ardeno-recogniser.js) as video frames
 // (the track's own where the browser offers them), the newest as soon as the last is answered; the
 // page keeps a second handle on each frame sent (the same picture, no copy), and the worker answers
-// with the light and the poses only. The newest
-// answer, with its frame, waits in `answer` for the camera tracker (web_camera_tracker.cpp) to
-// take it once a frame; the renderer then has the frame uploaded into its texture by the graphics
-// context (`upload`), so the picture drawn is the one the poses were computed for. Nothing here
-// blocks: the camera's start and the worker's work end in callbacks.
+// with the light and the poses only. The newest answer, with its frame, waits in `answer` for the
+// camera tracker (web_camera_tracker.cpp) to take it once a frame; the renderer then has the frame
+// uploaded into its texture by the graphics context (`upload`), so the picture drawn is the one the
+// poses were computed for. Nothing here blocks: the camera's start and the worker's work end in
+// callbacks.
 "use strict";
 var Module = Module || {};
 Module.ardenoCamera = (function () {
@@ -137,13 +137,13 @@ Module.ardenoCamera = (function () {
     video.srcObject = given;
     document.body.appendChild(video);
     video.play().catch(() => {});
-    const shown = video;
-    if (!shown.requestVideoFrameCallback) return;
+    const playing = video;
+    if (!playing.requestVideoFrameCallback) return;
     const next = () => {
       fresh = true;
-      if (video === shown) shown.requestVideoFrameCallback(next);
+      if (video === playing) playing.requestVideoFrameCallback(next);
     };
-    shown.requestVideoFrameCallback(next);
+    playing.requestVideoFrameCallback(next);
   }
 
   // The newest frame not sent yet, or null.
@@ -240,11 +240,18 @@ Module.ardenoCamera = (function () {
   };
 
   // Fills the texture bound to the renderer's 2D target with the taken answer's frame, then lets
-  // the frame go.
+  // the frame go. A frame the browser refuses to upload leaves the texture as it was; the reason
+  // is returned.
   camera.upload = function () {
-    if (!shown) return;
-    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, shown);
+    if (!shown) return "";
+    let failure = "";
+    try {
+      GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, shown);
+    } catch (refused) {
+      failure = refused.message || String(refused);
+    }
     shown = close(shown);
+    return failure;
   };
   return camera;
 })();

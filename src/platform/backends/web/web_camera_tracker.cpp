@@ -60,11 +60,21 @@ EM_JS(int, ardeno_camera_answer_size, (int* width, int* height), {
 // Takes the waiting answer (its picture is the next to upload) and returns its text (malloc'd).
 EM_JS(char*, ardeno_camera_take_answer, (),
       { return Module.ardenoCamera.newText(Module.ardenoCamera.take()); });
-// Uploads the taken answer's picture into the texture bound to the 2D target.
-EM_JS(void, ardeno_camera_upload, (), { Module.ardenoCamera.upload(); });
+// Uploads the taken answer's picture into the texture bound to the 2D target; the browser's reason
+// when it refused (malloc'd), else null.
+EM_JS(char*, ardeno_camera_upload, (), {
+    const failure = Module.ardenoCamera.upload();
+    return failure ? Module.ardenoCamera.newText(failure) : 0;
+});
 
+// A picture that cannot be shown is told once; the one shown before stays.
 void UploadTakenPicture() {
-    ardeno_camera_upload();
+    static bool told = false;
+    if (char* failure = ardeno_camera_upload()) {
+        if (!told) Log::Error(std::string("the camera's picture cannot be shown: ") + failure);
+        told = true;
+        std::free(failure);
+    }
 }
 
 // One worker answer's lines: "light R G B", "lost NAME" and "page NAME r0..r8 t0 t1 t2" (see the
