@@ -20,7 +20,7 @@ endfunction()
 # One GoogleTest executable per folder of tests/, from its *_test.cpp files, with an optional
 # environment for its tests.
 function(ardeno_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIXTURES" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_support.cpp)
   if(NOT sources)
@@ -33,7 +33,16 @@ function(ardeno_folder_tests folder)
   target_compile_definitions(tests_${folder} PRIVATE
     ARDENO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARDENO_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   # Parameterised cases keep the names their suites give them (never the parameter's bytes).
-  gtest_discover_tests(tests_${folder} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${folder} ENVIRONMENT "${ARG_ENVIRONMENT}")
+  # FIXTURES: a CTest fixture that every case needs set up first (e.g. a cache that one case makes).
+  # Only properties with a value are passed: an empty one would take the next name as its value.
+  set(properties LABELS ${folder})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_FIXTURES)
+    list(APPEND properties FIXTURES_REQUIRED ${ARG_FIXTURES})
+  endif()
+  gtest_discover_tests(tests_${folder} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 # ardeno_link_all(TARGET): links every system library as a whole archive, so that the behaviour
