@@ -1,6 +1,7 @@
 // The start-up's content check on a worker thread.
 #include "main/content_check.h"
 
+#include "platform/backends/gl/texture_cache.h"
 #include "platform/fonts.h"
 #include "platform/resources.h"
 
@@ -18,7 +19,8 @@ void ContentCheck::Begin(Runtime& runtime, const std::filesystem::path& contentR
         const bool fontsLoaded = Fonts::Load(contentRoot, &errors_);
         fontsPromise_.set_value(fontsLoaded);
         // The pictures cached once the first scene passed are the ones it (and its templates)
-        // shows; a thread of their own decodes them while the check goes on.
+        // shows; a thread of their own decodes them, and makes the smaller levels a software
+        // rasteriser's upload takes, while the check goes on.
         passed_ = fontsLoaded && runtime.CheckContent(contentRoot, &errors_, [&] {
             if (decodeFirstScene) StartDecoding(Resources::Cached<Sprite>());
         });
@@ -29,7 +31,7 @@ void ContentCheck::Begin(Runtime& runtime, const std::filesystem::path& contentR
 void ContentCheck::StartDecoding(std::vector<std::shared_ptr<Sprite>> sprites) {
     decoder_ = std::thread([this, sprites = std::move(sprites)] {
         decoderHeld_.Begin();
-        for (const std::shared_ptr<Sprite>& sprite : sprites) sprite->Image();
+        for (const std::shared_ptr<Sprite>& sprite : sprites) gl::MakeReadyLevels(*sprite);
         decoderHeld_.End();
     });
 }

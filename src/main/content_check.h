@@ -2,8 +2,8 @@
 // reads the font faces first, which a renderer waits for (FontsLoaded). Its log lines are held
 // and written when it is finished, after what the opening thread wrote meanwhile; its faults are
 // the caller's to report, as Runtime::Start's would be. For a run that draws, a second worker
-// decodes the first scene's pictures (which its first frame uploads) once that scene has passed;
-// the store keeps them decoded for the scene that loads next.
+// decodes the first scene's pictures (which its first frame uploads), with their mip levels,
+// once that scene has passed; the store keeps them decoded for the scene that loads next.
 #pragma once
 
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/image_data.h"
 
@@ -28,6 +29,9 @@ public:
     int Height() const { return height_; }
     // Renderer-owned texture id; 0 until uploaded.
     mutable unsigned textureId = 0;
+    // The image's smaller levels (half its size down to 1x1), when a renderer had them made ahead
+    // of the upload on another thread; the upload takes them. Empty otherwise.
+    mutable std::vector<std::vector<uint8_t>> readyLevels;
 
 private:
     std::string name_;

@@ -1,15 +1,20 @@
 // Mip levels made on the CPU are byte for byte the software rasteriser's own (glGenerateMipmap),
-// for even, odd and one-pixel-wide sides.
+// for even, odd and one-pixel-wide sides; a sprite's upload takes the levels made ahead on another
+// thread, and makes them itself when there are none or they do not fit the image.
 #include "platform/backends/gl/mipmaps.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/backends/gl/gl_api.h"
 #include "platform/backends/gl/offscreen_context.h"
+#include "platform/backends/gl/texture_cache.h"
+#include "platform/sprite.h"
 
 namespace ardeno {
 namespace {
@@ -46,6 +51,50 @@ TEST(MipmapsTest, CpuLevelsAreTheSoftwareRasterisersOwn) {
             height = h;
         }
         glDeleteTextures(1, &texture);
+    }
+}
+
+// Every level of the bound texture below the top, read back.
+std::vector<std::vector<uint8_t>> ReadLevels(int width, int height) {
+    std::vector<std::vector<uint8_t>> levels;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        width = gl::NextLevelSide(width);
+        height = gl::NextLevelSide(height);
+        std::vector<uint8_t>& level = levels.emplace_back(static_cast<size_t>(width) * height * 4);
+        glGetTexImage(GL_TEXTURE_2D, index, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+    return levels;
+}
+
+TEST(MipmapsTest, SpriteUploadTakesLevelsMadeAheadOrMakesItsOwn) {
+    std::string error;
+    auto context = gl::OffscreenContext::Create(&error);
+    if (!context) GTEST_SKIP() << "no offscreen OpenGL: " << error;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || !std::strstr(renderer, "llvmpipe")) GTEST_SKIP() << "not the software rasteriser";
+
+    const int width = 33, height = 17;
+    std::mt19937 random(11);
+    ImageData image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    for (uint8_t& byte : image.rgba) byte = static_cast<uint8_t>(random());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLuint reference = 0;
+    glGenTextures(1, &reference);
+    glBindTexture(GL_TEXTURE_2D, reference);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    const std::vector<std::vector<uint8_t>> expected = ReadLevels(width, height);
+    glDeleteTextures(1, &reference);
+
+    enum class Ahead { None, OnAThread, Unfitting };
+    gl::TextureCache cache;
+    for (Ahead ahead : {Ahead::None, Ahead::OnAThread, Ahead::Unfitting}) {
+        auto sprite = std::make_shared<Sprite>("Sprites/Test", image);
+        if (ahead == Ahead::OnAThread) std::thread([&] { gl::MakeReadyLevels(*sprite); }).join();
+        if (ahead == Ahead::Unfitting) sprite->readyLevels = {std::vector<uint8_t>(4, 0)};
+        glBindTexture(GL_TEXTURE_2D, cache.Get(sprite));
+        EXPECT_EQ(ReadLevels(width, height), expected) << "case " << static_cast<int>(ahead);
+        EXPECT_TRUE(sprite->readyLevels.empty()) << "case " << static_cast<int>(ahead);
     }
 }
 

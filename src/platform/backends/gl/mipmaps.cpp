@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ardeno::gl {
@@ -54,6 +55,19 @@ void DownsampleRgba(const uint8_t* src, int srcWidth, int srcHeight, uint8_t* ds
             }
         }
     }
+}
+
+std::vector<std::vector<uint8_t>> MakeLevels(const uint8_t* pixels, int width, int height) {
+    std::vector<std::vector<uint8_t>> levels;
+    while (width > 1 || height > 1) {
+        const int w = NextLevelSide(width), h = NextLevelSide(height);
+        std::vector<uint8_t> level(static_cast<size_t>(w) * h * 4);
+        DownsampleRgba(levels.empty() ? pixels : levels.back().data(), width, height, level.data(), w, h);
+        levels.push_back(std::move(level));
+        width = w;
+        height = h;
+    }
+    return levels;
 }
 
 }  // namespace ardeno::gl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace ardeno::gl {
 
@@ -17,5 +18,9 @@ inline int NextLevelSide(int side) {
 // rounded lerps, edges clamped.
 void DownsampleRgba(const uint8_t* src, int srcWidth, int srcHeight, uint8_t* dst, int dstWidth,
                     int dstHeight);
+
+// The levels below a width x height RGBA image, from the next side down to 1x1, each made from
+// the one above with DownsampleRgba.
+std::vector<std::vector<uint8_t>> MakeLevels(const uint8_t* pixels, int width, int height);
 
 }  // namespace ardeno::gl

@@ -2,6 +2,7 @@
 #include "platform/backends/gl/texture_cache.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/gl/mipmaps.h"
@@ -19,21 +20,17 @@ int LevelCount(int width, int height) {
     return levels;
 }
 
-// The whole chain allocated at once, then each level made from the one above.
-void UploadCpuChain(int width, int height, const uint8_t* pixels) {
-    glTexStorage2D(GL_TEXTURE_2D, LevelCount(width, height), GL_RGBA8, width, height);
+// The whole chain allocated at once, then the levels below the top (made here unless given).
+void UploadCpuChain(int width, int height, const uint8_t* pixels, std::vector<std::vector<uint8_t>> levels) {
+    const int count = LevelCount(width, height);
+    glTexStorage2D(GL_TEXTURE_2D, count, GL_RGBA8, width, height);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    std::vector<uint8_t> above, level;
-    const uint8_t* source = pixels;
-    for (int index = 1; width > 1 || height > 1; ++index) {
-        const int w = NextLevelSide(width), h = NextLevelSide(height);
-        level.resize(static_cast<size_t>(w) * h * 4);
-        DownsampleRgba(source, width, height, level.data(), w, h);
-        glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        above.swap(level);
-        source = above.data();
-        width = w;
-        height = h;
+    if (levels.size() != static_cast<size_t>(count - 1)) levels = MakeLevels(pixels, width, height);
+    for (int index = 1; index < count; ++index) {
+        width = NextLevelSide(width);
+        height = NextLevelSide(height);
+        glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        levels[static_cast<size_t>(index - 1)].data());
     }
 }
 
@@ -44,13 +41,20 @@ Mipmaps MipmapsForDriver() {
     return renderer && std::strstr(renderer, "llvmpipe") ? Mipmaps::Cpu : Mipmaps::Driver;
 }
 
-GLuint UploadRgba(int width, int height, const uint8_t* pixels, Mipmaps mipmaps) {
+void MakeReadyLevels(const Sprite& sprite) {
+    const ImageData& image = sprite.Image();
+    if (image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4)
+        sprite.readyLevels = MakeLevels(image.rgba.data(), image.width, image.height);
+}
+
+GLuint UploadRgba(int width, int height, const uint8_t* pixels, Mipmaps mipmaps,
+                  std::vector<std::vector<uint8_t>> levels) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipmaps == Mipmaps::Cpu)
-        UploadCpuChain(width, height, pixels);
+        UploadCpuChain(width, height, pixels, std::move(levels));
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -82,7 +86,9 @@ GLuint TextureCache::Get(const std::shared_ptr<Sprite>& sprite) {
     }
     const ImageData& image = sprite->Image();
     if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) return white_;
-    const GLuint id = UploadRgba(image.width, image.height, image.rgba.data(), mipmaps_);
+    const GLuint id =
+        UploadRgba(image.width, image.height, image.rgba.data(), mipmaps_, std::move(sprite->readyLevels));
+    sprite->readyLevels.clear();
     entries_[sprite.get()] = {sprite, id};
     return id;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backends/gl/gl_api.h"
 #include "platform/sprite.h"
@@ -16,7 +17,13 @@ namespace ardeno::gl {
 enum class Mipmaps { None, Driver, Cpu };
 // The mode for the current context's driver.
 Mipmaps MipmapsForDriver();
-GLuint UploadRgba(int width, int height, const uint8_t* pixels, Mipmaps mipmaps);
+// The upload takes the smaller levels as given when they are the whole chain below the top, and
+// makes them otherwise.
+GLuint UploadRgba(int width, int height, const uint8_t* pixels, Mipmaps mipmaps,
+                  std::vector<std::vector<uint8_t>> levels = {});
+// Decodes the sprite and makes its smaller levels (Sprite::readyLevels) for an upload under
+// Mipmaps::Cpu; on any thread, before the sprite is uploaded.
+void MakeReadyLevels(const Sprite& sprite);
 
 class TextureCache {
 public:
