@@ -289,14 +289,18 @@ std::vector<PageDetection> DetectReduced(const PageDatabase& db, const GridOrbEx
     cv::resize(grey, half, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_AREA);
     std::vector<PageDetection> found =
         DetectPages(db, extractor.Extract(half), half.size(), MakeAppearanceFrame(half), thresholds);
-    const double sx = static_cast<double>(grey.cols) / half.cols,
-                 sy = static_cast<double>(grey.rows) / half.rows;
+    ScaleDetections(found, db, half.size(), grey.size());
+    return found;
+}
+
+void ScaleDetections(std::vector<PageDetection>& found, const PageDatabase& db, cv::Size from, cv::Size to) {
+    const double sx = static_cast<double>(to.width) / from.width,
+                 sy = static_cast<double>(to.height) / from.height;
     const cv::Matx33d up(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
     for (PageDetection& d : found) {
         d.workToFrame = up * d.workToFrame;
         d.corners = ProjectCorners(d.workToFrame, db.pages[static_cast<size_t>(d.page)].workSize);
     }
-    return found;
 }
 
 std::vector<PageDetection> DetectSqueezed(const PageDatabase& db, const GridOrbExtractor& extractor,

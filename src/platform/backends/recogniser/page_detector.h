@@ -47,6 +47,10 @@ std::vector<PageDetection> DetectPages(const PageDatabase& db, const Features& f
                                        const DetectionThresholds& thresholds = {},
                                        const std::vector<int>& skipPages = {});
 
+// Detections made in a resized copy of the frame (`from` pixels a side) given back in the frame's
+// own pixels (`to`): their homographies and corners scaled, pixel centres kept on pixel centres.
+void ScaleDetections(std::vector<PageDetection>& found, const PageDatabase& db, cv::Size from, cv::Size to);
+
 // Detection in the frame shrunk to half its size, the corners given back in the frame's pixels: a
 // shaken camera's smear and a dim frame's noise shrink with it, so a page lost to them at full
 // size can be found there. For a frame where the full-size detection found nothing.

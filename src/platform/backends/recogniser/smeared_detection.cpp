@@ -8,8 +8,6 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "platform/backends/recogniser/view_geometry.h"
-
 namespace ardeno::recogniser {
 
 namespace {
@@ -55,9 +53,6 @@ std::vector<PageDetection> DetectSmeared(const PageDatabase& db, const GridOrbEx
     std::stable_sort(found.begin(), found.end(),
                      [](const PageDetection& a, const PageDetection& b) { return a.inliers > b.inliers; });
     std::vector<PageDetection> kept;
-    const double sx = static_cast<double>(grey.cols) / small.cols,
-                 sy = static_cast<double>(grey.rows) / small.rows;
-    const cv::Matx33d up(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
     for (PageDetection& d : found) {
         const std::vector<cv::Point2f> quad(d.corners.begin(), d.corners.end());
         const double area = cv::contourArea(quad);
@@ -69,10 +64,7 @@ std::vector<PageDetection> DetectSmeared(const PageDatabase& db, const GridOrbEx
         });
         if (!taken) kept.push_back(d);
     }
-    for (PageDetection& d : kept) {
-        d.workToFrame = up * d.workToFrame;
-        d.corners = ProjectCorners(d.workToFrame, db.pages[static_cast<size_t>(d.page)].workSize);
-    }
+    ScaleDetections(kept, db, small.size(), grey.size());
     return kept;
 }
 
